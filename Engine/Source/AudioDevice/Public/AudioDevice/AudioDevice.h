@@ -113,10 +113,11 @@ public:
 	virtual void StopGroup(uint32 Group) = 0;
 	virtual void StopAll() = 0;
 
-	// The ears: position and orientation in engine space, once per frame after the camera.
+	// The ears: position and orientation in engine space, once per frame after the camera;
+	// located voices take their new attenuation and panning at once.
 	virtual void SetListener(const FAudioVector& Position, const FAudioVector& Forward, const FAudioVector& Up) = 0;
-	// Once per frame with the real (undilated) frame time: reclaims finished voices and
-	// refreshes the attenuation of located ones.
+	// Once per frame with the real (undilated) frame time: advances the device clock and
+	// reclaims finished voices.
 	virtual void Update(double RealDeltaSeconds) = 0;
 
 	virtual int32 GetNumActiveVoices() const = 0;
@@ -132,5 +133,6 @@ enum class EAudioBackend : uint8
 };
 
 // Makes a device; never null except for EAudioBackend::OpenAL without an audio device.
+// OpenAL has one current context per process: keep at most one OpenAL device alive.
 std::unique_ptr<IAudioDevice> CreateAudioDevice(EAudioBackend Backend = EAudioBackend::Default,
 												int32 VoiceLimit = IAudioDevice::DefaultVoiceLimit);
