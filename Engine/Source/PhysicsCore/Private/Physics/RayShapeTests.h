@@ -1,0 +1,19 @@
+#pragma once
+
+// Exact segment tests against the scene's primitives, in the primitive's frame.
+// A segment From + t Delta (t in 0..1) hits a shape when it enters it; a segment that starts
+// inside the shape, or on its surface heading out, does not hit it.
+
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
+struct FRayShapeHit
+{
+    btScalar Time = 1;
+    btVector3 Normal = btVector3(0, 0, 0);
+};
+
+bool RayHitBox(const btVector3& From, const btVector3& Delta, const btVector3& HalfExtent, FRayShapeHit& OutHit);
+bool RayHitSphere(const btVector3& From, const btVector3& Delta, const btVector3& Center, btScalar Radius, FRayShapeHit& OutHit);
+// Capsule along Z, segment half length HalfSegment (half height minus radius).
+bool RayHitCapsule(const btVector3& From, const btVector3& Delta, btScalar Radius, btScalar HalfSegment, FRayShapeHit& OutHit);

@@ -1,0 +1,54 @@
+#pragma once
+
+// Bullet shapes shared by extent: every box of one size uses one shape, so creating and
+// resizing objects costs a lookup, not an allocation.
+
+#include <memory>
+#include <unordered_map>
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+
+#include "Physics/CollisionTypes.h"
+
+struct FShapeKey
+{
+    EPhysShapeType Type = EPhysShapeType::Box;
+    float A = 0.0f;
+    float B = 0.0f;
+    float C = 0.0f;
+
+    static FShapeKey FromShape(const FPhysShape& Shape);
+    bool operator==(const FShapeKey& Other) const = default;
+};
+
+struct FShapeKeyHash
+{
+    size_t operator()(const FShapeKey& Key) const;
+};
+
+class FShapePool
+{
+public:
+    // A shape for an object: counted until Release.
+    btConvexShape* Acquire(const FShapeKey& Key);
+    void Release(const FShapeKey& Key);
+
+    // A shape for the duration of a query: not counted, kept until unused shapes are trimmed.
+    btConvexShape* Borrow(const FShapeKey& Key);
+
+    int32 NumShapes() const { return int32(Shapes.size()); }
+
+private:
+    struct FEntry
+    {
+        std::unique_ptr<btConvexShape> Shape;
+        int32 RefCount = 0;
+    };
+
+    FEntry& FindOrCreate(const FShapeKey& Key);
+    void TrimUnused();
+
+    std::unordered_map<FShapeKey, FEntry, FShapeKeyHash> Shapes;
+    int32 NumUnused = 0;
+};
