@@ -4,6 +4,7 @@
 // delegates and the few process-wide services every module uses.
 #include "CoreTypes.h"
 #include "Templates/UnrealTemplate.h"
+#include "Containers/EnumAsByte.h"
 
 
 #if __has_include("Containers/Array.h")
