@@ -49,6 +49,14 @@ void BuildArena(FCollisionScene& Scene, int32 NumBoxes, TArray<FPhysObjectHandle
     }
 }
 
+// The next query brings the tree up to date; count that in the rebuild.
+void TraceOnce(const FCollisionScene& Scene)
+{
+    FPhysHit Hit;
+    benchmark::DoNotOptimize(
+        Scene.LineTraceSingle(FVector(0, 0, 100), FVector(100, 0, 100), FPhysQueryParams::ForTrace(EPhysChannel::Visibility), Hit));
+}
+
 FPhysResponses PawnResponses()
 {
     FPhysResponses Responses(EPhysResponse::Block);
@@ -79,6 +87,7 @@ void BM_RebuildDestroyCreate1000(benchmark::State& State)
         {
             Boxes[Index] = Scene.CreateObject(BoxDesc(Specs[Index]));
         }
+        TraceOnce(Scene);
     }
     State.SetItemsProcessed(State.iterations() * Boxes.Num());
 }
@@ -109,6 +118,7 @@ void BM_RebuildResizeMoveInPlace1000(benchmark::State& State)
             Scene.SetLocationAndRotation(Boxes[Index], Set[Index].Center, Identity);
         }
         Flip ^= 1;
+        TraceOnce(Scene);
     }
     State.SetItemsProcessed(State.iterations() * Boxes.Num());
 }

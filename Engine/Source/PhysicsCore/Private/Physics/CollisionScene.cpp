@@ -38,10 +38,12 @@ struct alignas(16) FObjectRecord
     FPhysShape Shape;
     FVector Scale = FVector(1.0, 1.0, 1.0);
     FShapeKey Key;
+    FPooledShape* PooledShape = nullptr;
     btConvexShape* BulletShape = nullptr;
     uint32 Index = 0;
     uint32 Serial = 1;
     bool bAlive = false;
+    bool bBoundsDirty = false;
     EPhysChannel ObjectType = EPhysChannel::WorldStatic;
     FPhysResponses Responses;
     EPhysEnabled Enabled = EPhysEnabled::QueryAndPhysics;
@@ -187,8 +189,8 @@ void FillObject(FPhysHit& Hit, const FObjectRecord& Record)
     Hit.UserData = Record.UserData;
 }
 
-// Objects whose bounds a segment crosses, tested exactly as they come.
-struct FRayQuery final : btBroadphaseRayCallback
+// The objects a segment meets, tested exactly as the tree walk reaches them.
+struct FRayQuery
 {
     const FQueryFilter& Filter;
     btVector3 From;
@@ -196,32 +198,27 @@ struct FRayQuery final : btBroadphaseRayCallback
     bool bCollectOverlaps = false;
     const FObjectRecord* Block = nullptr;
     FRayShapeHit BlockHit;
+    // Nothing past the closest block matters.
+    btScalar Limit = 1;
     std::vector<std::pair<const FObjectRecord*, FRayShapeHit>> Overlaps;
 
     FRayQuery(const FQueryFilter& InFilter, const btVector3& InFrom, const btVector3& InTo, bool bInCollectOverlaps)
         : Filter(InFilter), From(InFrom), Delta(InTo - InFrom), bCollectOverlaps(bInCollectOverlaps)
     {
-        const btVector3 Direction = Delta.normalized();
-        for (int Axis = 0; Axis < 3; ++Axis)
-        {
-            m_rayDirectionInverse[Axis] = Direction[Axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Direction[Axis];
-            m_signs[Axis] = m_rayDirectionInverse[Axis] < btScalar(0);
-        }
-        m_lambda_max = Direction.dot(Delta);
     }
 
-    bool process(const btBroadphaseProxy* Proxy) override
+    void Visit(const btBroadphaseProxy* Proxy)
     {
         const FObjectRecord& Record = RecordOf(Proxy);
         const EPhysResponse Response = Filter.Response(Record);
         if (Response == EPhysResponse::Ignore || (Response == EPhysResponse::Overlap && !bCollectOverlaps))
         {
-            return true;
+            return;
         }
         FRayShapeHit Hit;
-        if (!RayHitRecord(Record, From, Delta, Hit))
+        if (!RayHitRecord(Record, From, Delta, Hit) || Hit.Time > Limit)
         {
-            return true;
+            return;
         }
         if (Response == EPhysResponse::Overlap)
         {
@@ -232,10 +229,34 @@ struct FRayQuery final : btBroadphaseRayCallback
         {
             Block = &Record;
             BlockHit = Hit;
+            Limit = Hit.Time;
         }
-        return true;
     }
 };
+
+// Where the segment From + t Delta first enters a box, for t in 0..MaxTime.
+bool EnterBounds(const btDbvtVolume& Bounds, const btVector3& From, const btVector3& InverseDelta, btScalar MaxTime, btScalar& OutTime)
+{
+    btScalar Enter = 0;
+    btScalar Exit = MaxTime;
+    for (int Axis = 0; Axis < 3; ++Axis)
+    {
+        btScalar Near = (Bounds.Mins()[Axis] - From[Axis]) * InverseDelta[Axis];
+        btScalar Far = (Bounds.Maxs()[Axis] - From[Axis]) * InverseDelta[Axis];
+        if (Near > Far)
+        {
+            std::swap(Near, Far);
+        }
+        Enter = std::max(Enter, Near);
+        Exit = std::min(Exit, Far);
+        if (Enter > Exit)
+        {
+            return false;
+        }
+    }
+    OutTime = Enter;
+    return true;
+}
 
 FPhysHit MakeRayHit(const FObjectRecord& Record, const FRayShapeHit& RayHit, const btVector3& From, const btVector3& Delta,
                     bool bBlocking)
@@ -365,11 +386,20 @@ bool Contains(const std::vector<const FObjectRecord*>& Records, const FObjectRec
 {
     return std::find(Records.begin(), Records.end(), Record) != Records.end();
 }
+
+// Queries create collision algorithms only for the moment of a test, so small pools do.
+btDefaultCollisionConstructionInfo MakeConstructionInfo()
+{
+    btDefaultCollisionConstructionInfo Info;
+    Info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    Info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return Info;
+}
 }
 
 struct FCollisionScene::FImpl
 {
-    btDefaultCollisionConfiguration Configuration;
+    btDefaultCollisionConfiguration Configuration{MakeConstructionInfo()};
     btCollisionDispatcher Dispatcher{&Configuration};
     // No pairs are ever needed: queries walk the tree themselves.
     btNullPairCache PairCache;
@@ -379,6 +409,15 @@ struct FCollisionScene::FImpl
     std::vector<std::unique_ptr<FObjectRecord>> Records;
     std::vector<uint32> FreeIndices;
     int32 NumAlive = 0;
+    // Bounds are brought up to date before the next query, so a box resized and moved in one
+    // frame updates the tree once.
+    std::vector<FObjectRecord*> DirtyBounds;
+    struct FWalkEntry
+    {
+        const btDbvtNode* Node;
+        btScalar Enter;
+    };
+    std::vector<FWalkEntry> WalkStack;
     // Stands in for the query shape in contact tests.
     btCollisionObject QueryObject;
 
@@ -435,14 +474,80 @@ struct FCollisionScene::FImpl
 
     void RefreshBounds(FObjectRecord& Record)
     {
-        if (!Record.InBroadphase())
+        if (Record.InBroadphase() && !Record.bBoundsDirty)
         {
-            return;
+            Record.bBoundsDirty = true;
+            DirtyBounds.push_back(&Record);
         }
-        btVector3 Min;
-        btVector3 Max;
-        PaddedBounds(Record, Min, Max);
-        Broadphase.setAabb(Record.Bullet.getBroadphaseHandle(), Min, Max, &Dispatcher);
+    }
+
+    void FlushBounds()
+    {
+        for (FObjectRecord* Record : DirtyBounds)
+        {
+            Record->bBoundsDirty = false;
+            if (Record->InBroadphase())
+            {
+                btVector3 Min;
+                btVector3 Max;
+                PaddedBounds(*Record, Min, Max);
+                Broadphase.setAabb(Record->Bullet.getBroadphaseHandle(), Min, Max, &Dispatcher);
+            }
+        }
+        DirtyBounds.clear();
+    }
+
+    // Walks the tree along the segment, nearest bounds first, skipping bounds entered after
+    // the query's limit (which shrinks as blocks are found).
+    void TraceRay(FRayQuery& Query)
+    {
+        FlushBounds();
+        btVector3 InverseDelta;
+        for (int Axis = 0; Axis < 3; ++Axis)
+        {
+            InverseDelta[Axis] = Query.Delta[Axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / Query.Delta[Axis];
+        }
+        for (const btDbvt& Set : Broadphase.m_sets)
+        {
+            btScalar Enter = 0;
+            if (!Set.m_root || !EnterBounds(Set.m_root->volume, Query.From, InverseDelta, Query.Limit, Enter))
+            {
+                continue;
+            }
+            WalkStack.clear();
+            WalkStack.push_back({Set.m_root, Enter});
+            while (!WalkStack.empty())
+            {
+                const FWalkEntry Entry = WalkStack.back();
+                WalkStack.pop_back();
+                if (Entry.Enter > Query.Limit)
+                {
+                    continue;
+                }
+                if (Entry.Node->isleaf())
+                {
+                    Query.Visit(static_cast<const btDbvtProxy*>(Entry.Node->data));
+                    continue;
+                }
+                FWalkEntry Children[2];
+                int32 NumChildren = 0;
+                for (const btDbvtNode* Child : Entry.Node->childs)
+                {
+                    if (EnterBounds(Child->volume, Query.From, InverseDelta, Query.Limit, Enter))
+                    {
+                        Children[NumChildren++] = {Child, Enter};
+                    }
+                }
+                if (NumChildren == 2 && Children[0].Enter < Children[1].Enter)
+                {
+                    std::swap(Children[0], Children[1]);
+                }
+                for (int32 Index = 0; Index < NumChildren; ++Index)
+                {
+                    WalkStack.push_back(Children[Index]);
+                }
+            }
+        }
     }
 
     void RefreshMembership(FObjectRecord& Record)
@@ -466,20 +571,19 @@ struct FCollisionScene::FImpl
         {
             return;
         }
-        btConvexShape* Shape = Shapes.Acquire(Key);
-        if (Record.BulletShape)
-        {
-            Shapes.Release(Record.Key);
-        }
+        FPooledShape* Pooled = Shapes.Acquire(Key);
+        Shapes.Release(Record.PooledShape);
         Record.Key = Key;
-        Record.BulletShape = Shape;
-        Record.Bullet.setCollisionShape(Shape);
+        Record.PooledShape = Pooled;
+        Record.BulletShape = Pooled->Shape.get();
+        Record.Bullet.setCollisionShape(Record.BulletShape);
         RefreshBounds(Record);
     }
 
     void Gather(const btConvexShape* Shape, const btTransform& Pose, const FQueryFilter& Filter, btScalar MaxDistance,
                 bool bBlockingOnly, bool bStopAtFirst, std::vector<FContact>& OutContacts)
     {
+        FlushBounds();
         OutContacts.clear();
         QueryObject.setCollisionShape(const_cast<btConvexShape*>(Shape));
         QueryObject.setWorldTransform(Pose);
@@ -498,6 +602,7 @@ struct FCollisionScene::FImpl
     bool Sweep(const btConvexShape* Shape, const btTransform& From, const btTransform& To, const FQueryFilter& Filter,
                FPhysHit& OutHit)
     {
+        FlushBounds();
         FSweepQuery Query(Filter);
         World.convexSweepTest(Shape, From, To, Query, 0);
         if (!Query.Hit)
@@ -682,7 +787,8 @@ void FCollisionScene::DestroyObject(FPhysObjectHandle Object)
         return;
     }
     Impl->RemoveFromBroadphase(*Record);
-    Impl->Shapes.Release(Record->Key);
+    Impl->Shapes.Release(Record->PooledShape);
+    Record->PooledShape = nullptr;
     Record->BulletShape = nullptr;
     Record->Bullet.setCollisionShape(nullptr);
     Record->bAlive = false;
@@ -717,13 +823,14 @@ void FCollisionScene::SetTransform(FPhysObjectHandle Object, const FVector& Loca
     {
         Record->Scale = Scale;
         Record->Bullet.setWorldTransform(btTransform(ToBt(Rotation), ToBt(Location)));
-        const FShapeKey OldKey = Record->Key;
         Impl->RefreshShape(*Record);
-        if (Record->Key == OldKey)
-        {
-            Impl->RefreshBounds(*Record);
-        }
+        Impl->RefreshBounds(*Record);
     }
+}
+
+void FCollisionScene::SetTransform(FPhysObjectHandle Object, const FTransform& Transform)
+{
+    SetTransform(Object, Transform.GetLocation(), Transform.GetRotation(), Transform.GetScale3D());
 }
 
 void FCollisionScene::SetLocationAndRotation(FPhysObjectHandle Object, const FVector& Location, const FQuat& Rotation)
@@ -807,6 +914,11 @@ FVector FCollisionScene::GetScale(FPhysObjectHandle Object) const
     return Record ? Record->Scale : FVector(1.0, 1.0, 1.0);
 }
 
+FTransform FCollisionScene::GetTransform(FPhysObjectHandle Object) const
+{
+    return FTransform(GetRotation(Object), GetLocation(Object), GetScale(Object));
+}
+
 EPhysChannel FCollisionScene::GetObjectType(FPhysObjectHandle Object) const
 {
     const FObjectRecord* Record = Impl->Find(Object);
@@ -860,7 +972,7 @@ bool FCollisionScene::LineTraceSingle(const FVector& Start, const FVector& End, 
     }
     const FQueryFilter Filter{Params};
     FRayQuery Query(Filter, From, To, false);
-    Impl->Broadphase.rayTest(From, To, Query);
+    Impl->TraceRay(Query);
     if (!Query.Block)
     {
         return false;
@@ -881,9 +993,9 @@ bool FCollisionScene::LineTraceMulti(const FVector& Start, const FVector& End, c
     }
     const FQueryFilter Filter{Params};
     FRayQuery Query(Filter, From, To, true);
-    Impl->Broadphase.rayTest(From, To, Query);
+    Impl->TraceRay(Query);
 
-    const btScalar Limit = Query.Block ? Query.BlockHit.Time : btScalar(1);
+    const btScalar Limit = Query.Limit;
     std::erase_if(Query.Overlaps, [Limit](const auto& Entry) { return Entry.second.Time > Limit; });
     std::sort(Query.Overlaps.begin(), Query.Overlaps.end(), [](const auto& A, const auto& B) {
         return A.second.Time != B.second.Time ? A.second.Time < B.second.Time : A.first->Index < B.first->Index;

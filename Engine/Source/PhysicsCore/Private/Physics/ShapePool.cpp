@@ -61,14 +61,21 @@ FShapeKey FShapeKey::FromShape(const FPhysShape& Shape)
     return Key;
 }
 
+namespace
+{
+uint64 MixBits(uint64 Value)
+{
+    Value = (Value ^ (Value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    Value = (Value ^ (Value >> 27)) * 0x94D049BB133111EBull;
+    return Value ^ (Value >> 31);
+}
+}
+
 size_t FShapeKeyHash::operator()(const FShapeKey& Key) const
 {
-    uint64 Hash = uint64(Key.Type);
-    for (const float Value : {Key.A, Key.B, Key.C})
-    {
-        Hash = (Hash ^ std::bit_cast<uint32>(Value)) * 0x100000001B3ull;
-    }
-    return size_t(Hash ^ (Hash >> 29));
+    const uint64 First = uint64(std::bit_cast<uint32>(Key.A)) | (uint64(std::bit_cast<uint32>(Key.B)) << 32);
+    const uint64 Second = uint64(std::bit_cast<uint32>(Key.C)) | (uint64(Key.Type) << 32);
+    return size_t(MixBits(First ^ MixBits(Second)));
 }
 
 FShapePool::FEntry& FShapePool::FindOrCreate(const FShapeKey& Key)
@@ -82,24 +89,23 @@ FShapePool::FEntry& FShapePool::FindOrCreate(const FShapeKey& Key)
     return It->second;
 }
 
-btConvexShape* FShapePool::Acquire(const FShapeKey& Key)
+FPooledShape* FShapePool::Acquire(const FShapeKey& Key)
 {
     FEntry& Entry = FindOrCreate(Key);
     if (Entry.RefCount++ == 0)
     {
         --NumUnused;
     }
-    return Entry.Shape.get();
+    return &Entry;
 }
 
-void FShapePool::Release(const FShapeKey& Key)
+void FShapePool::Release(FPooledShape* Entry)
 {
-    const auto It = Shapes.find(Key);
-    if (It == Shapes.end() || It->second.RefCount <= 0)
+    if (!Entry || Entry->RefCount <= 0)
     {
         return;
     }
-    if (--It->second.RefCount == 0 && ++NumUnused > MaxUnusedShapes)
+    if (--Entry->RefCount == 0 && ++NumUnused > MaxUnusedShapes)
     {
         TrimUnused();
     }

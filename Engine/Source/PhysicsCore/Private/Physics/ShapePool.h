@@ -27,12 +27,19 @@ struct FShapeKeyHash
     size_t operator()(const FShapeKey& Key) const;
 };
 
+// One pooled shape and the number of objects using it.
+struct FPooledShape
+{
+    std::unique_ptr<btConvexShape> Shape;
+    int32 RefCount = 0;
+};
+
 class FShapePool
 {
 public:
-    // A shape for an object: counted until Release.
-    btConvexShape* Acquire(const FShapeKey& Key);
-    void Release(const FShapeKey& Key);
+    // A shape for an object: counted until Release. The entry stays put until released.
+    FPooledShape* Acquire(const FShapeKey& Key);
+    void Release(FPooledShape* Entry);
 
     // A shape for the duration of a query: not counted, kept until unused shapes are trimmed.
     btConvexShape* Borrow(const FShapeKey& Key);
@@ -40,11 +47,7 @@ public:
     int32 NumShapes() const { return int32(Shapes.size()); }
 
 private:
-    struct FEntry
-    {
-        std::unique_ptr<btConvexShape> Shape;
-        int32 RefCount = 0;
-    };
+    using FEntry = FPooledShape;
 
     FEntry& FindOrCreate(const FShapeKey& Key);
     void TrimUnused();

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "Math/Transform.h"
 #include "Physics/CollisionTypes.h"
 
 class FCollisionScene
@@ -31,6 +32,7 @@ public:
 
     void SetShape(FPhysObjectHandle Object, const FPhysShape& Shape);
     void SetTransform(FPhysObjectHandle Object, const FVector& Location, const FQuat& Rotation, const FVector& Scale);
+    void SetTransform(FPhysObjectHandle Object, const FTransform& Transform);
     void SetLocationAndRotation(FPhysObjectHandle Object, const FVector& Location, const FQuat& Rotation);
     void SetObjectType(FPhysObjectHandle Object, EPhysChannel ObjectType);
     void SetResponses(FPhysObjectHandle Object, const FPhysResponses& Responses);
@@ -44,6 +46,7 @@ public:
     FVector GetLocation(FPhysObjectHandle Object) const;
     FQuat GetRotation(FPhysObjectHandle Object) const;
     FVector GetScale(FPhysObjectHandle Object) const;
+    FTransform GetTransform(FPhysObjectHandle Object) const;
     EPhysChannel GetObjectType(FPhysObjectHandle Object) const;
     FPhysResponses GetResponses(FPhysObjectHandle Object) const;
     EPhysEnabled GetEnabled(FPhysObjectHandle Object) const;

@@ -108,7 +108,7 @@ struct FPhysObjectDesc
 {
     FPhysShape Shape;
     FVector Location = FVector(0.0, 0.0, 0.0);
-    FQuat Rotation = FQuat(0.0, 0.0, 0.0, 1.0);
+    FQuat Rotation = FQuat::Identity;
     FVector Scale = FVector(1.0, 1.0, 1.0);
     EPhysChannel ObjectType = EPhysChannel::WorldStatic;
     FPhysResponses Responses = FPhysResponses(EPhysResponse::Block);
