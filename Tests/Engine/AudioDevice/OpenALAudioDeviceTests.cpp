@@ -56,7 +56,7 @@ TEST(OpenALAudioDevice, PlaysPausesAndReclaimsVoicesOnTheNullDriver)
 {
 	SKIP_UNLESS_FRESH_OPENAL();
 	setenv("ALSOFT_DRIVERS", "null", 1);
-	const std::unique_ptr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::OpenAL, 4);
+	const TUniquePtr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::OpenAL, 4);
 	ASSERT_NE(Device, nullptr);
 	EXPECT_STREQ(Device->GetBackendName(), "OpenAL");
 
@@ -110,7 +110,7 @@ TEST(OpenALAudioDevice, WaveDriverWritesTheSoundPannedToItsSide)
 	setenv("ALSOFT_DRIVERS", "wave", 1);
 
 	{
-		const std::unique_ptr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::OpenAL);
+		const TUniquePtr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::OpenAL);
 		ASSERT_NE(Device, nullptr);
 		const FAudioBufferHandle Alarm = Device->LoadBuffer(GeneratedSoundPath("SFX_Lockdown"));
 		ASSERT_TRUE(Alarm.IsValid());
@@ -138,7 +138,7 @@ TEST(OpenALAudioDevice, DefaultFallsBackToTheNullDeviceWithoutAudioHardware)
 	SKIP_UNLESS_FRESH_OPENAL();
 	setenv("ALSOFT_DRIVERS", "zd-no-such-driver", 1);
 	EXPECT_EQ(CreateAudioDevice(EAudioBackend::OpenAL), nullptr);
-	const std::unique_ptr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::Default);
+	const TUniquePtr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::Default);
 	ASSERT_NE(Device, nullptr);
 	EXPECT_STREQ(Device->GetBackendName(), "Null");
 	const FAudioBufferHandle Pop = Device->LoadBuffer(GeneratedSoundPath("SFX_Pop"));

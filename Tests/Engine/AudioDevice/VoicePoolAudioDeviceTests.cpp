@@ -264,7 +264,7 @@ TEST_F(RecordingAudioDeviceTest, StaleHandlesDoNothing)
 
 TEST(VoicePoolAudioDevice, LoadsGeneratedSoundsNamedAfterTheirFile)
 {
-	const std::unique_ptr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::Null);
+	const TUniquePtr<IAudioDevice> Device = CreateAudioDevice(EAudioBackend::Null);
 	EXPECT_STREQ(Device->GetBackendName(), "Null");
 	EXPECT_EQ(Device->GetVoiceLimit(), IAudioDevice::DefaultVoiceLimit);
 	const FAudioBufferHandle Pop = Device->LoadBuffer(GeneratedSoundPath("SFX_Pop"));

@@ -2,22 +2,22 @@
 #include "AudioDevice/RecordingAudioDevice.h"
 #include "OpenALAudioDevice.h"
 
-std::unique_ptr<IAudioDevice> CreateAudioDevice(EAudioBackend Backend, int32 VoiceLimit)
+TUniquePtr<IAudioDevice> CreateAudioDevice(EAudioBackend Backend, int32 VoiceLimit)
 {
 	switch (Backend)
 	{
 	case EAudioBackend::Default:
-		if (std::unique_ptr<IAudioDevice> Device = FOpenALAudioDevice::Open(VoiceLimit))
+		if (TUniquePtr<IAudioDevice> Device = FOpenALAudioDevice::Open(VoiceLimit))
 		{
 			return Device;
 		}
-		return std::make_unique<FNullAudioDevice>(VoiceLimit);
+		return MakeUnique<FNullAudioDevice>(VoiceLimit);
 	case EAudioBackend::OpenAL:
 		return FOpenALAudioDevice::Open(VoiceLimit);
 	case EAudioBackend::Null:
-		return std::make_unique<FNullAudioDevice>(VoiceLimit);
+		return MakeUnique<FNullAudioDevice>(VoiceLimit);
 	case EAudioBackend::Recording:
-		return std::make_unique<FRecordingAudioDevice>(VoiceLimit);
+		return MakeUnique<FRecordingAudioDevice>(VoiceLimit);
 	}
-	return std::make_unique<FNullAudioDevice>(VoiceLimit);
+	return MakeUnique<FNullAudioDevice>(VoiceLimit);
 }

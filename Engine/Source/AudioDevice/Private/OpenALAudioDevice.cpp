@@ -16,7 +16,7 @@ void ToOpenAL(const FAudioVector& Vector, ALfloat* Out)
 constexpr ALfloat MaxSourceGain = 16.0f;
 } // namespace
 
-std::unique_ptr<FOpenALAudioDevice> FOpenALAudioDevice::Open(int32 VoiceLimit)
+TUniquePtr<FOpenALAudioDevice> FOpenALAudioDevice::Open(int32 VoiceLimit)
 {
 	ALCdevice* Device = alcOpenDevice(nullptr);
 	if (!Device)
@@ -35,7 +35,7 @@ std::unique_ptr<FOpenALAudioDevice> FOpenALAudioDevice::Open(int32 VoiceLimit)
 	}
 	alDistanceModel(AL_NONE);
 	alDopplerFactor(0.0f);
-	return std::unique_ptr<FOpenALAudioDevice>(new FOpenALAudioDevice(VoiceLimit, Device, Context));
+	return TUniquePtr<FOpenALAudioDevice>(new FOpenALAudioDevice(VoiceLimit, Device, Context));
 }
 
 FOpenALAudioDevice::FOpenALAudioDevice(int32 VoiceLimit, ALCdevice* InDevice, ALCcontext* InContext)

@@ -13,7 +13,7 @@ class FOpenALAudioDevice final : public FVoicePoolAudioDevice
 {
 public:
 	// Null when no OpenAL device or context can be opened.
-	static std::unique_ptr<FOpenALAudioDevice> Open(int32 VoiceLimit);
+	static TUniquePtr<FOpenALAudioDevice> Open(int32 VoiceLimit);
 	~FOpenALAudioDevice() override;
 
 	const char* GetBackendName() const override { return "OpenAL"; }

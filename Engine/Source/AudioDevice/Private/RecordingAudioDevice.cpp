@@ -1,6 +1,6 @@
 #include "AudioDevice/RecordingAudioDevice.h"
 
-std::vector<FAudioPlayRecord> FRecordingAudioDevice::GetPlaysOf(const std::string& Name) const
+std::vector<FAudioPlayRecord> FRecordingAudioDevice::GetPlaysOf(const FString& Name) const
 {
 	std::vector<FAudioPlayRecord> Result;
 	for (const FAudioPlayRecord& Play : Plays)
@@ -42,5 +42,5 @@ bool FRecordingAudioDevice::StartBackendVoice(FVoice& Voice, const FBuffer& Buff
 void FRecordingAudioDevice::StopBackendVoice(FVoice& Voice, EAudioStopReason Reason)
 {
 	const FBuffer* Buffer = FindBuffer(Voice.Buffer);
-	Stops.push_back(FAudioStopRecord{Voice.Handle, Buffer ? Buffer->Name : std::string(), Reason, GetClock()});
+	Stops.push_back(FAudioStopRecord{Voice.Handle, Buffer ? Buffer->Name : FString(), Reason, GetClock()});
 }

@@ -2,8 +2,11 @@
 
 #include "AudioDevice/WaveFile.h"
 
+#include "Containers/StringConv.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -21,8 +24,9 @@ float SanitizeVolume(float Volume)
 	return std::isfinite(Volume) ? std::max(Volume, 0.0f) : 0.0f;
 }
 
-std::string NameFromPath(const std::string& Path)
+FString NameFromPath(const FString& FilePath)
 {
+	const std::string Path = TCHAR_TO_UTF8(*FilePath);
 	const size_t Slash = Path.find_last_of("/\\");
 	std::string Name = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 	const size_t Dot = Name.find_last_of('.');
@@ -30,7 +34,7 @@ std::string NameFromPath(const std::string& Path)
 	{
 		Name.resize(Dot);
 	}
-	return Name;
+	return FString(Name);
 }
 
 double Distance(const FAudioVector& A, const FAudioVector& B)
@@ -63,7 +67,7 @@ FVoicePoolAudioDevice::FVoicePoolAudioDevice(int32 InVoiceLimit)
 
 FVoicePoolAudioDevice::~FVoicePoolAudioDevice() = default;
 
-FAudioBufferHandle FVoicePoolAudioDevice::LoadBuffer(const std::string& FilePath)
+FAudioBufferHandle FVoicePoolAudioDevice::LoadBuffer(const FString& FilePath)
 {
 	FWaveData Wave;
 	if (!LoadWaveFile(FilePath, Wave))
@@ -73,7 +77,7 @@ FAudioBufferHandle FVoicePoolAudioDevice::LoadBuffer(const std::string& FilePath
 	return CreateBuffer(Wave, NameFromPath(FilePath));
 }
 
-FAudioBufferHandle FVoicePoolAudioDevice::CreateBuffer(const FWaveData& Wave, const std::string& Name)
+FAudioBufferHandle FVoicePoolAudioDevice::CreateBuffer(const FWaveData& Wave, const FString& Name)
 {
 	const bool bUsable = Wave.SampleRate > 0 && (Wave.NumChannels == 1 || Wave.NumChannels == 2) && Wave.GetNumFrames() > 0 &&
 						 Wave.Samples.size() % static_cast<size_t>(Wave.NumChannels) == 0;
@@ -113,10 +117,10 @@ double FVoicePoolAudioDevice::GetBufferDuration(FAudioBufferHandle Handle) const
 	return Buffer ? Buffer->Duration : 0.0;
 }
 
-std::string FVoicePoolAudioDevice::GetBufferName(FAudioBufferHandle Handle) const
+FString FVoicePoolAudioDevice::GetBufferName(FAudioBufferHandle Handle) const
 {
 	const FBuffer* Buffer = FindBuffer(Handle);
-	return Buffer ? Buffer->Name : std::string();
+	return Buffer ? Buffer->Name : FString();
 }
 
 FAudioVoiceHandle FVoicePoolAudioDevice::Play(FAudioBufferHandle BufferHandle, const FAudioPlayParams& Params)

@@ -1,5 +1,7 @@
 #include "AudioDevice/WaveFile.h"
 
+#include "Containers/StringConv.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -144,9 +146,9 @@ bool ParseWaveData(const uint8* Data, size_t Size, FWaveData& OutWave, std::stri
 	return true;
 }
 
-bool LoadWaveFile(const std::string& Path, FWaveData& OutWave, std::string* OutError)
+bool LoadWaveFile(const FString& Path, FWaveData& OutWave, std::string* OutError)
 {
-	std::FILE* File = std::fopen(Path.c_str(), "rb");
+	std::FILE* File = std::fopen(TCHAR_TO_UTF8(*Path), "rb");
 	if (!File)
 	{
 		return Fail(OutError, "cannot open file");

@@ -11,9 +11,8 @@
 //   FAudioPlayParams Params;  Params.Volume = 0.8f;  Params.bUISound = true;
 //   FAudioVoiceHandle Voice = Device->Play(Buffer, Params); // invalid buffer: nothing happens
 #include "CoreTypes.h"
-
-#include <memory>
-#include <string>
+#include "Containers/UnrealString.h"
+#include "Templates/UniquePtr.h"
 
 struct FWaveData;
 
@@ -78,15 +77,15 @@ public:
 
 	// Loads a 16-bit PCM WAV (mono or stereo). The buffer's name is the file name without its
 	// folder and extension ("SFX_Pop"). Missing or unreadable file: an invalid handle, silently.
-	virtual FAudioBufferHandle LoadBuffer(const std::string& FilePath) = 0;
+	virtual FAudioBufferHandle LoadBuffer(const FString& FilePath) = 0;
 	// Makes a buffer from samples in memory; invalid when the wave holds no samples.
-	virtual FAudioBufferHandle CreateBuffer(const FWaveData& Wave, const std::string& Name) = 0;
+	virtual FAudioBufferHandle CreateBuffer(const FWaveData& Wave, const FString& Name) = 0;
 	// Stops the buffer's voices and frees it; the handle becomes invalid.
 	virtual void ReleaseBuffer(FAudioBufferHandle Buffer) = 0;
 	// Length at pitch 1 in seconds; 0 for an invalid handle.
 	virtual double GetBufferDuration(FAudioBufferHandle Buffer) const = 0;
 	// The name given at load or creation; empty for an invalid handle.
-	virtual std::string GetBufferName(FAudioBufferHandle Buffer) const = 0;
+	virtual FString GetBufferName(FAudioBufferHandle Buffer) const = 0;
 
 	// Starts a voice. An invalid buffer plays nothing and returns an invalid handle. When the
 	// voice limit is reached, a voice is stolen: one-shots before loops, the quietest first,
@@ -134,5 +133,5 @@ enum class EAudioBackend : uint8
 
 // Makes a device; never null except for EAudioBackend::OpenAL without an audio device.
 // OpenAL has one current context per process: keep at most one OpenAL device alive.
-std::unique_ptr<IAudioDevice> CreateAudioDevice(EAudioBackend Backend = EAudioBackend::Default,
+TUniquePtr<IAudioDevice> CreateAudioDevice(EAudioBackend Backend = EAudioBackend::Default,
 												int32 VoiceLimit = IAudioDevice::DefaultVoiceLimit);

@@ -8,7 +8,7 @@
 struct FAudioPlayRecord
 {
 	FAudioVoiceHandle Voice;
-	std::string Name;        // the buffer's name ("SFX_Pop")
+	FString Name;            // the buffer's name ("SFX_Pop")
 	bool bLocated = false;   // false: 2D
 	FAudioVector Location;   // meaningful when located
 	float Volume = 0.0f;     // the gain multiplier asked for
@@ -25,7 +25,7 @@ struct FAudioPlayRecord
 struct FAudioStopRecord
 {
 	FAudioVoiceHandle Voice;
-	std::string Name;
+	FString Name;
 	EAudioStopReason Reason = EAudioStopReason::Stopped;
 	double Time = 0.0;
 };
@@ -40,7 +40,7 @@ public:
 	const std::vector<FAudioPlayRecord>& GetPlays() const { return Plays; }
 	const std::vector<FAudioStopRecord>& GetStops() const { return Stops; }
 	// Plays of one buffer name, in order.
-	std::vector<FAudioPlayRecord> GetPlaysOf(const std::string& Name) const;
+	std::vector<FAudioPlayRecord> GetPlaysOf(const FString& Name) const;
 	void ClearRecords();
 
 protected:

@@ -22,7 +22,7 @@ struct FAudioVoiceState
 {
 	FAudioVoiceHandle Voice;
 	FAudioBufferHandle Buffer;
-	std::string Name;
+	FString Name;
 	FAudioPlayParams Params;
 	float Gain = 0.0f;          // Volume x attenuation, what reaches the speakers
 	bool bPaused = false;       // held by the game pause
@@ -37,11 +37,11 @@ public:
 	~FVoicePoolAudioDevice() override;
 
 	const char* GetBackendName() const override { return "Null"; }
-	FAudioBufferHandle LoadBuffer(const std::string& FilePath) override;
-	FAudioBufferHandle CreateBuffer(const FWaveData& Wave, const std::string& Name) override;
+	FAudioBufferHandle LoadBuffer(const FString& FilePath) override;
+	FAudioBufferHandle CreateBuffer(const FWaveData& Wave, const FString& Name) override;
 	void ReleaseBuffer(FAudioBufferHandle Buffer) override;
 	double GetBufferDuration(FAudioBufferHandle Buffer) const override;
-	std::string GetBufferName(FAudioBufferHandle Buffer) const override;
+	FString GetBufferName(FAudioBufferHandle Buffer) const override;
 	FAudioVoiceHandle Play(FAudioBufferHandle Buffer, const FAudioPlayParams& Params) override;
 	void Stop(FAudioVoiceHandle Voice) override;
 	bool IsPlaying(FAudioVoiceHandle Voice) const override;
@@ -67,7 +67,7 @@ public:
 protected:
 	struct FBuffer
 	{
-		std::string Name;
+		FString Name;
 		int32 SampleRate = 0;
 		int32 NumChannels = 0;
 		double Duration = 0.0;

@@ -2,6 +2,7 @@
 
 // Reading 16-bit PCM WAV files, mono or stereo, into memory.
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
 
 #include <string>
 #include <vector>
@@ -22,4 +23,4 @@ struct FWaveData
 bool ParseWaveData(const uint8* Data, size_t Size, FWaveData& OutWave, std::string* OutError = nullptr);
 
 // Reads and parses a file; false when it cannot be opened or is not a supported WAV.
-bool LoadWaveFile(const std::string& Path, FWaveData& OutWave, std::string* OutError = nullptr);
+bool LoadWaveFile(const FString& Path, FWaveData& OutWave, std::string* OutError = nullptr);
