@@ -1,0 +1,33 @@
+#pragma once
+
+// Which faces of an instanced cube component to draw. Voxel chunks hold equal, unrotated cubes
+// on a grid, and most of their faces touch a neighbour; those faces can never be seen, so the
+// renderer draws only the others.
+#include <cstdint>
+
+#include "Renderer/RenderMath.h"
+
+// Face bits, in the order the shaders number the cube's faces.
+enum ECubeFace : uint8_t
+{
+    CubeFace_PosX = 1 << 0,
+    CubeFace_NegX = 1 << 1,
+    CubeFace_PosY = 1 << 2,
+    CubeFace_NegY = 1 << 3,
+    CubeFace_PosZ = 1 << 4,
+    CubeFace_NegZ = 1 << 5,
+    CubeFace_All = 0x3F,
+};
+
+// Edge length of the engine cube in units.
+constexpr float EngineCubeSize = 100.0f;
+
+// True when the map squashes some axis to nothing (or holds NaN/inf): such a cube draws nothing.
+bool IsDegenerateTransform(const FAffine3x4& M);
+
+// Fills one mask per instance (instance transforms in component space, the cube being
+// EngineCubeSize wide). When every instance is an equal, unrotated cube on one grid, a face is
+// left out exactly when another instance occupies the neighbouring cell, and the result is
+// true. Otherwise every instance keeps all six faces and the result is false. Degenerate
+// instances always get 0.
+bool ComputeInstanceFaceMasks(const FAffine3x4* Instances, int32_t Count, uint8_t* OutMasks);
