@@ -336,6 +336,28 @@ TEST_F(CollisionSceneTest, CapsuleSweptAtAnAngleIntoTheWallNeverPenetratesAndSli
     EXPECT_GT(Location.X, WallFace - PlayerRadius - 0.5);
 }
 
+// Sliding along the wall at a grazing angle must neither sink into it nor snag on the seam
+// where one merged box meets the next in the same plane.
+TEST_F(CollisionSceneTest, CapsuleGrazingTheWallSlidesPastTheSeamsBetweenItsBoxes)
+{
+    const FPhysQueryParams Params = PawnQuery();
+    for (const double Degrees : {0.05, 0.1, 0.5, 2.0, 10.0})
+    {
+        SCOPED_TRACE(Degrees);
+        const double Radians = Degrees * 3.14159265358979323846 / 180.0;
+        const FVector Step(10.0 * std::sin(Radians), 10.0 * std::cos(Radians), 0.0);
+        FVector Location(WallFace - PlayerRadius - 0.03, -60, PlayerHalfHeight);
+        for (int32 Index = 0; Index < 20; ++Index)
+        {
+            const FPhysMoveResult Move = Scene.SweepMoveWithSlide(PlayerCapsule, Identity, Location, Step, Params);
+            ASSERT_FALSE(Penetrates(PlayerCapsule, Move.Location, Params)) << "step " << Index;
+            ASSERT_GT(Move.Location.Y - Location.Y, 9.0) << "step " << Index;
+            Location = Move.Location;
+        }
+        EXPECT_GT(Location.Y, 100.0);
+    }
+}
+
 TEST_F(CollisionSceneTest, CapsuleSweptHeadOnIntoTheWallStopsPulledBack)
 {
     const FPhysQueryParams Params = PawnQuery();

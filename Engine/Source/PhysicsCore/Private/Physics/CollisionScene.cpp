@@ -678,7 +678,15 @@ struct FCollisionScene::FImpl
             Result.Location = ToEngine(Start + Delta);
             return Result;
         }
-        const btScalar Time = std::max(btScalar(Hit.Time) - btScalar(PhysMovePullBack) / Length, btScalar(0));
+        // Back along the move, and far enough that the surface is a skin away along its normal:
+        // a shape left closer would catch on the edges where coplanar boxes meet.
+        btScalar PullBack = btScalar(PhysMovePullBack) / Length;
+        const btScalar Approach = -Delta.dot(ToBt(Hit.Normal));
+        if (Approach > 0)
+        {
+            PullBack = std::max(PullBack, btScalar(PhysMoveSkin) / Approach);
+        }
+        const btScalar Time = std::max(btScalar(Hit.Time) - PullBack, btScalar(0));
         Result.bBlocked = true;
         Result.Location = ToEngine(Start + Delta * Time);
         Hit.Time = float(Time);

@@ -81,7 +81,8 @@ public:
                              const FPhysQueryParams& Params, TArray<FPhysContact>& OutContacts) const;
 
     // Moves a shape from Start by Delta as far as the blockers let it: it stops PhysMovePullBack
-    // before the first blocking hit. Overlaps and contacts at Start that Delta does not lead into
+    // before the first blocking hit (further back when needed to stay PhysMoveSkin off the
+    // surface; never behind Start). Overlaps and contacts at Start that Delta does not lead into
     // (Delta . normal >= 0, within a hair) are ignored for the move, so a shape can leave what it
     // is stuck in; an overlap Delta leads into stops it at once with bStartPenetrating, Time 0.
     FPhysMoveResult SweepMove(const FPhysShape& Shape, const FQuat& Rotation, const FVector& Start, const FVector& Delta,

@@ -181,8 +181,10 @@ struct FPhysMoveResult
 
 // Overlaps shallower than this count as touching, not penetrating.
 inline constexpr float PhysPenetrationTolerance = 0.02f;
-// A swept move stops this far (along the move) before what blocks it.
+// A swept move stops this far (along the move) before what blocks it, and at least
+// PhysMoveSkin from the surface along its normal.
 inline constexpr float PhysMovePullBack = 0.1f;
+inline constexpr float PhysMoveSkin = 0.1f;
 
 // The remaining motion of a blocked move slid along the surface hit: (1 - Time) x Delta with
 // its component into Normal removed.
