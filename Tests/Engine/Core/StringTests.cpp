@@ -110,3 +110,332 @@ TEST(FStringPrintf, KeepsNonAsciiText)
     const FString Result = FString::Printf(TEXT("%s \u00e9 %d"), TEXT("caf\u00e9"), 1);
     EXPECT_EQ(U8(Result), "caf\xc3\xa9 \xc3\xa9 1");
 }
+
+TEST(FStringTest, CaseRulesForEqualityHashAndOrder)
+{
+    const FString A(TEXT("Sector"));
+    const FString B(TEXT("SECTOR"));
+    EXPECT_TRUE(A == B);
+    EXPECT_TRUE(A == TEXT("sector"));
+    EXPECT_TRUE(TEXT("sEcToR") == A);
+    EXPECT_FALSE(A != B);
+    EXPECT_FALSE(A.Equals(B));
+    EXPECT_TRUE(A.Equals(B, ESearchCase::IgnoreCase));
+    EXPECT_EQ(GetTypeHash(A), GetTypeHash(B));
+    EXPECT_NE(A.Compare(B), 0);
+    EXPECT_EQ(A.Compare(B, ESearchCase::IgnoreCase), 0);
+    EXPECT_TRUE(FString(TEXT("apple")) < FString(TEXT("Banana")));
+    EXPECT_FALSE(FString(TEXT("b")) < FString(TEXT("B")));
+    EXPECT_TRUE(FString(TEXT("_")) < FString(TEXT("a")));  // compared lower-cased, as the engine
+    EXPECT_FALSE(FString(TEXT("ab")) == FString(TEXT("abc")));
+    EXPECT_EQ(FCString::Stricmp(TEXT("HELLO"), TEXT("hello")), 0);
+    EXPECT_LT(FCString::Stricmp(TEXT("abc"), TEXT("ABD")), 0);
+}
+
+TEST(FStringTest, EmptyStringIsNeverNull)
+{
+    const FString Empty;
+    ASSERT_NE(*Empty, nullptr);
+    EXPECT_EQ(**Empty, 0);
+    EXPECT_EQ(Empty.Len(), 0);
+    EXPECT_TRUE(Empty.IsEmpty());
+    FString Cleared(TEXT("x"));
+    Cleared.Empty();
+    EXPECT_EQ(**Cleared, 0);
+    EXPECT_EQ(FString(static_cast<const TCHAR*>(nullptr)).Len(), 0);
+    EXPECT_EQ(FString(TEXT("")).GetCharArray().Num(), 0);
+}
+
+TEST(FStringTest, TrimAndSplitAtWhitespace)
+{
+    const FString Line(TEXT("  \tGive   Shotgun\r\n 30 \n"));
+    EXPECT_EQ(U8(Line.TrimStartAndEnd()), "Give   Shotgun\r\n 30");
+    EXPECT_EQ(U8(Line.TrimStart()), "Give   Shotgun\r\n 30 \n");
+    EXPECT_EQ(U8(Line.TrimEnd()), "  \tGive   Shotgun\r\n 30");
+    TArray<FString> Words;
+    EXPECT_EQ(Line.TrimStartAndEnd().ToLower().ParseIntoArrayWS(Words), 3);
+    EXPECT_EQ(U8(Words[0]), "give");
+    EXPECT_EQ(U8(Words[1]), "shotgun");
+    EXPECT_EQ(U8(Words[2]), "30");
+    EXPECT_EQ(FString(TEXT(" \t\r\n")).ParseIntoArrayWS(Words), 0);
+    EXPECT_EQ(FString(TEXT("a,b;c")).ParseIntoArrayWS(Words, TEXT(";")), 2);
+
+    struct FCase
+    {
+        const TCHAR* Source;
+        const TCHAR* Delim;
+        bool bCull;
+        int32 Count;
+        const char* Joined;
+    };
+    const FCase Cases[] = {
+        {TEXT("a,b,,c"), TEXT(","), true, 3, "a|b|c"},
+        {TEXT("a,b,,c"), TEXT(","), false, 4, "a|b||c"},
+        {TEXT(",a,"), TEXT(","), false, 3, "|a|"},
+        {TEXT("one--two--"), TEXT("--"), true, 2, "one|two"},
+        {TEXT("noDelim"), TEXT(","), true, 1, "noDelim"},
+        {TEXT(""), TEXT(","), false, 0, ""},
+        {TEXT("A,a"), TEXT("A"), true, 1, ",a"},  // delimiters match case-sensitively
+    };
+    for (const FCase& Case : Cases)
+    {
+        TArray<FString> Parts{FString(TEXT("stale"))};
+        EXPECT_EQ(FString(Case.Source).ParseIntoArray(Parts, Case.Delim, Case.bCull), Case.Count) << U8(Case.Source);
+        EXPECT_EQ(U8(FString::Join(Parts, TEXT("|"))), Case.Joined) << U8(Case.Source);
+    }
+}
+
+TEST(FStringTest, SearchAndSubstrings)
+{
+    const FString S(TEXT("Reactor Core Room"));
+    EXPECT_EQ(S.Find(TEXT("CORE")), 8);
+    EXPECT_EQ(S.Find(TEXT("CORE"), ESearchCase::CaseSensitive), INDEX_NONE);
+    EXPECT_EQ(S.Find(TEXT("o")), 5);
+    EXPECT_EQ(S.Find(TEXT("o"), ESearchCase::IgnoreCase, ESearchDir::FromEnd), 15);
+    EXPECT_EQ(S.Find(TEXT("o"), ESearchCase::IgnoreCase, ESearchDir::FromStart, 6), 9);
+    EXPECT_EQ(S.Find(TEXT("o"), ESearchCase::IgnoreCase, ESearchDir::FromEnd, 14), 9);
+    EXPECT_EQ(S.Find(TEXT("missing")), INDEX_NONE);
+    EXPECT_TRUE(S.Contains(TEXT("core room")));
+    EXPECT_TRUE(S.StartsWith(TEXT("reactor")));
+    EXPECT_FALSE(S.StartsWith(TEXT("reactor"), ESearchCase::CaseSensitive));
+    EXPECT_TRUE(S.EndsWith(TEXT("ROOM")));
+    EXPECT_FALSE(S.StartsWith(TEXT("")));
+
+    EXPECT_EQ(U8(S.Left(7)), "Reactor");
+    EXPECT_EQ(U8(S.Left(100)), "Reactor Core Room");
+    EXPECT_EQ(U8(S.Left(-3)), "");
+    EXPECT_EQ(U8(S.Right(4)), "Room");
+    EXPECT_EQ(U8(S.Mid(8, 4)), "Core");
+    EXPECT_EQ(U8(S.Mid(8)), "Core Room");
+    EXPECT_EQ(U8(S.Mid(-2, 4)), "Re");
+    EXPECT_EQ(U8(S.Mid(50, 4)), "");
+    EXPECT_EQ(U8(S.LeftChop(5)), "Reactor Core");
+    EXPECT_EQ(U8(S.RightChop(8)), "Core Room");
+    EXPECT_EQ(U8(S.RightChop(99)), "");
+    // The console's "goto <name>": drop the command and one separator.
+    EXPECT_EQ(U8(FString(TEXT("goto  core")).RightChop(5).TrimStartAndEnd().ToUpper()), "CORE");
+
+    FString Left, Right;
+    EXPECT_TRUE(FString(TEXT("Key=Value=More")).Split(TEXT("="), &Left, &Right));
+    EXPECT_EQ(U8(Left), "Key");
+    EXPECT_EQ(U8(Right), "Value=More");
+    EXPECT_TRUE(FString(TEXT("Key=Value=More")).Split(TEXT("="), &Left, &Right, ESearchCase::IgnoreCase, ESearchDir::FromEnd));
+    EXPECT_EQ(U8(Left), "Key=Value");
+    EXPECT_FALSE(FString(TEXT("none")).Split(TEXT("="), &Left, &Right));
+    FString Self(TEXT("a:b"));
+    EXPECT_TRUE(Self.Split(TEXT(":"), &Self, nullptr));
+    EXPECT_EQ(U8(Self), "a");
+}
+
+TEST(FStringTest, EditingOperations)
+{
+    FString S(TEXT("the cat sat on the Mat"));
+    EXPECT_EQ(U8(S.Replace(TEXT("at"), TEXT("og"))), "the cog sog on the Mog");
+    EXPECT_EQ(S.ReplaceInline(TEXT("THE"), TEXT("a"), ESearchCase::CaseSensitive), 0);
+    EXPECT_EQ(S.ReplaceInline(TEXT("THE"), TEXT("a")), 2);
+    EXPECT_EQ(U8(S), "a cat sat on a Mat");
+    EXPECT_EQ(U8(FString(TEXT("aaa")).Replace(TEXT("a"), TEXT("aa"))), "aaaaaa");
+    EXPECT_EQ(U8(FString(TEXT("abc")).Replace(TEXT(""), TEXT("x"))), "abc");
+
+    FString Word(TEXT("Ammo"));
+    Word.InsertAt(0, TEXT('['));
+    Word.AppendChar(TEXT(']'));
+    Word += TEXT("!");
+    Word += TEXT('?');
+    EXPECT_EQ(U8(Word), "[Ammo]!?");
+    Word.RemoveAt(0);
+    Word.RemoveAt(4, 99);
+    EXPECT_EQ(U8(Word), "Ammo");
+    Word[0] = TEXT('E');
+    EXPECT_EQ(U8(Word), "Emmo");
+    Word.InsertAt(2, FString(TEXT("--")));
+    EXPECT_EQ(U8(Word), "Em--mo");
+    EXPECT_EQ(U8(Word.Reverse()), "om--mE");
+    EXPECT_EQ(U8(Word.ToUpper()), "EM--MO");
+    EXPECT_TRUE(Word.RemoveFromStart(TEXT("em")));
+    EXPECT_TRUE(Word.RemoveFromEnd(TEXT("MO")));
+    EXPECT_EQ(U8(Word), "--");
+    EXPECT_EQ(U8(FString(TEXT("7")).LeftPad(3)), "  7");
+    EXPECT_EQ(U8(FString(TEXT("7")).RightPad(3)), "7  ");
+    EXPECT_EQ(U8(FString::ChrN(3, TEXT('='))), "===");
+    EXPECT_EQ(U8(FString::Chr(TEXT('x'))), "x");
+    EXPECT_EQ(U8(FString(TEXT("a")) + TEXT("b") + FString(TEXT("c")) + TEXT('d')), "abcd");
+    EXPECT_EQ(U8(TEXT("x") + FString(TEXT("y"))), "xy");
+    EXPECT_EQ(U8(FString(TEXT("dir")) / TEXT("file.txt")), "dir/file.txt");
+    EXPECT_EQ(U8(FString(TEXT("dir/")) / TEXT("file.txt")), "dir/file.txt");
+    FString Grow;
+    for (int32 i = 0; i < 100; ++i)
+    {
+        Grow += Grow.IsEmpty() ? FString(TEXT("ab")) : Grow.Left(2);
+    }
+    EXPECT_EQ(Grow.Len(), 200);
+    Grow.Append(*Grow, 4);  // appending from itself
+    EXPECT_EQ(U8(Grow.Right(6)), "ababab");
+}
+
+TEST(FStringTest, NumbersAndConversions)
+{
+    struct FNumericCase
+    {
+        const TCHAR* Text;
+        bool bNumeric;
+    };
+    const FNumericCase Numeric[] = {
+        {TEXT("12"), true}, {TEXT("-3"), true}, {TEXT("+4.5"), true}, {TEXT("0.25"), true},
+        {TEXT(""), false},  {TEXT("1.2.3"), false}, {TEXT("12a"), false}, {TEXT(" 1"), false},
+        {TEXT("1e5"), false},
+    };
+    for (const FNumericCase& Case : Numeric)
+    {
+        EXPECT_EQ(FString(Case.Text).IsNumeric(), Case.bNumeric) << U8(Case.Text);
+    }
+    EXPECT_EQ(U8(FString::FromInt(-45)), "-45");
+    EXPECT_EQ(U8(FString::SanitizeFloat(1.0)), "1.0");
+    EXPECT_EQ(U8(FString::SanitizeFloat(0.5)), "0.5");
+    EXPECT_EQ(U8(FString::SanitizeFloat(3.25, 0)), "3.25");
+    EXPECT_EQ(U8(FString::SanitizeFloat(2.0, 0)), "2");
+    EXPECT_EQ(U8(FString::SanitizeFloat(-12.5)), "-12.5");
+
+    // UTF-8 round trip through every path.
+    const char* Utf8 = "na\xc3\xafve \xe2\x82\xac \xf0\x9f\x99\x82";
+    const FString Wide(Utf8);
+    EXPECT_EQ(Wide.Len(), 10);  // the emoji is a surrogate pair
+    EXPECT_EQ(Wide.ToUtf8(), Utf8);
+    EXPECT_STREQ(TCHAR_TO_UTF8(*Wide), Utf8);
+    EXPECT_EQ(FString(UTF8_TO_TCHAR(Utf8)), Wide);
+    EXPECT_EQ(FString::FromUtf8(std::string(Utf8)), Wide);
+    EXPECT_EQ(FString(std::string("abc")).Len(), 3);
+    EXPECT_STREQ(StringCast<char>(TEXT("ok")).Get(), "ok");
+    // Broken UTF-8 becomes U+FFFD instead of failing.
+    EXPECT_EQ(FString("a\xff" "b").Len(), 3);
+    EXPECT_EQ(FString("a\xff" "b")[1], 0xFFFD);
+}
+
+TEST(CStringTest, WtoiAndWtofFollowMsvc)
+{
+    struct FIntCase
+    {
+        const TCHAR* Text;
+        int Expected;
+    };
+    const FIntCase Ints[] = {
+        {TEXT("42"), 42},
+        {TEXT("  \t\n17"), 17},
+        {TEXT("-8"), -8},
+        {TEXT("+9"), 9},
+        {TEXT("12abc"), 12},
+        {TEXT("3.99"), 3},
+        {TEXT("abc"), 0},
+        {TEXT(""), 0},
+        {TEXT("- 5"), 0},
+        {TEXT("0x1A"), 0},
+        {TEXT("2147483647"), INT_MAX},
+        {TEXT("2147483648"), INT_MAX},
+        {TEXT("99999999999999999999999"), INT_MAX},
+        {TEXT("-2147483648"), INT_MIN},
+        {TEXT("-2147483649"), INT_MIN},
+        {TEXT("-99999999999999999999999"), INT_MIN},
+        {TEXT("007"), 7},
+    };
+    for (const FIntCase& Case : Ints)
+    {
+        EXPECT_EQ(_wtoi(Case.Text), Case.Expected) << U8(Case.Text);
+        EXPECT_EQ(FCString::Atoi(Case.Text), Case.Expected) << U8(Case.Text);
+    }
+
+    struct FFloatCase
+    {
+        const TCHAR* Text;
+        double Expected;
+    };
+    const FFloatCase Floats[] = {
+        {TEXT("0.3"), 0.3},
+        {TEXT("  -2.5"), -2.5},
+        {TEXT("+.5"), 0.5},
+        {TEXT("5."), 5.0},
+        {TEXT("1e3"), 1000.0},
+        {TEXT("2.5E-2"), 0.025},
+        {TEXT("1e"), 1.0},
+        {TEXT("3.5x"), 3.5},
+        {TEXT("abc"), 0.0},
+        {TEXT(""), 0.0},
+        {TEXT("0x10"), 16.0},
+        {TEXT("1,5"), 1.0},
+    };
+    for (const FFloatCase& Case : Floats)
+    {
+        EXPECT_EQ(_wtof(Case.Text), Case.Expected) << U8(Case.Text);
+    }
+    EXPECT_TRUE(std::isinf(_wtof(TEXT("inf"))));
+    EXPECT_TRUE(std::isinf(_wtof(TEXT("-INFINITY"))));
+    EXPECT_LT(_wtof(TEXT("-INFINITY")), 0.0);
+    EXPECT_TRUE(std::isnan(_wtof(TEXT("nan"))));
+    EXPECT_TRUE(std::isinf(_wtof(TEXT("1e999"))));
+    EXPECT_EQ(_wtof(TEXT("1e-999")), 0.0);
+    EXPECT_FLOAT_EQ(FCString::Atof(TEXT("0.05")), 0.05f);
+}
+
+TEST(CStringTest, StringHelpers)
+{
+    TCHAR Buffer[8];
+    FCString::Strncpy(Buffer, TEXT("overflowing"), UE_ARRAY_COUNT(Buffer));
+    EXPECT_EQ(FString(Buffer).ToUtf8(), "overflo");
+    FCString::Strcpy(Buffer, TEXT("ab"));
+    FCString::Strncat(Buffer, TEXT("cdefghijk"), UE_ARRAY_COUNT(Buffer));
+    EXPECT_EQ(FString(Buffer).ToUtf8(), "abcdefg");
+    EXPECT_EQ(FCString::Strlen(TEXT("four")), 4);
+    EXPECT_EQ(FCString::Strcmp(TEXT("a"), TEXT("b")), -1);
+    EXPECT_NE(FCString::Strcmp(TEXT("a"), TEXT("A")), 0);
+    EXPECT_EQ(FCString::Strnicmp(TEXT("ABCx"), TEXT("abcy"), 3), 0);
+    EXPECT_NE(FCString::Stristr(TEXT("Big Room"), TEXT("ROOM")), nullptr);
+    EXPECT_EQ(FCString::Strstr(TEXT("Big Room"), TEXT("ROOM")), nullptr);
+    TCHAR* End = nullptr;
+    const TCHAR* Hex = TEXT("0x1fZ");
+    EXPECT_EQ(FCString::Strtoi(Hex, &End, 16), 31);
+    EXPECT_EQ(*End, TEXT('Z'));
+    EXPECT_EQ(FCString::Strtoi(TEXT("077"), nullptr, 0), 63);
+    EXPECT_TRUE(FCString::ToBool(TEXT("True")));
+    EXPECT_TRUE(FCString::ToBool(TEXT("1")));
+    EXPECT_FALSE(FCString::ToBool(TEXT("off")));
+    EXPECT_EQ(FString(FCString::Spc(3)).ToUtf8(), "   ");
+    EXPECT_TRUE(FChar::IsWhitespace(TEXT('\t')));
+    EXPECT_FALSE(FChar::IsWhitespace(TEXT('x')));
+    EXPECT_TRUE(FChar::IsDigit(TEXT('7')));
+    EXPECT_TRUE(FChar::IsAlpha(TEXT('q')));
+    EXPECT_FALSE(FChar::IsAlpha(TEXT('_')));
+    EXPECT_EQ(FChar::ToUpper(TEXT('a')), TEXT('A'));
+    EXPECT_EQ(FChar::ToLower(TEXT('\u00C9')), TEXT('\u00E9'));
+}
+
+TEST(FNameTest, CaseInsensitiveWithFirstSpelling)
+{
+    const FName First(TEXT("PlayerStart_Zq"));
+    const FName Second("playerstart_zq");
+    const FName Third(FString(TEXT("PLAYERSTART_ZQ")));
+    EXPECT_EQ(First, Second);
+    EXPECT_EQ(Second, Third);
+    EXPECT_EQ(GetTypeHash(First), GetTypeHash(Third));
+    EXPECT_EQ(U8(Third.ToString()), "PlayerStart_Zq");
+    EXPECT_EQ(U8(Second.GetPlainNameString()), "PlayerStart_Zq");
+    EXPECT_TRUE(First == TEXT("PLAYERSTART_zq"));
+    EXPECT_NE(First, FName(TEXT("PlayerStart_Zr")));
+
+    EXPECT_TRUE(FName().IsNone());
+    EXPECT_EQ(FName(), NAME_None);
+    EXPECT_EQ(FName(TEXT("none")), NAME_None);
+    EXPECT_EQ(FName(TEXT("")), NAME_None);
+    EXPECT_EQ(U8(FName(NAME_None).ToString()), "None");
+    EXPECT_FALSE(First.IsNone());
+    EXPECT_TRUE(FName(TEXT("NeverSeenBeforeXyz"), FNAME_Find).IsNone());
+
+    // Lexical order ignoring case, not creation order.
+    const FName Zeta(TEXT("zeta_q"));
+    const FName Alpha(TEXT("Alpha_q"));
+    EXPECT_TRUE(Alpha < Zeta);
+    EXPECT_FALSE(Zeta < Alpha);
+    EXPECT_FALSE(Alpha < FName(TEXT("ALPHA_Q")));
+    TArray<FName> Names{Zeta, Alpha, FName(TEXT("beta_q"))};
+    Names.Sort();
+    EXPECT_EQ(U8(Names[1].ToString()), "beta_q");
+    static_assert(sizeof(FName) <= 8, "FName copies an index");
+}

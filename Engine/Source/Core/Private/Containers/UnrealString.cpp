@@ -492,6 +492,11 @@ void FString::ReplaceCharInline(TCHAR From, TCHAR To, ESearchCase::Type SearchCa
 
 int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delim, bool bCullEmpty) const
 {
+    if (!Delim || !*Delim)
+    {
+        OutArray.Reset();
+        return 0;
+    }
     return ParseIntoArray(OutArray, &Delim, 1, bCullEmpty);
 }
 
@@ -593,7 +598,9 @@ FString FString::SanitizeFloat(double InFloat, int32 InMinFractionalDigits)
     }
     if (End == Dot + 1)
     {
-        --End;
+        // No fraction wanted or left: drop the point too.
+        Result.LeftInline(Dot);
+        return Result;
     }
     Result.LeftInline(End);
     while (Result.Len() - Dot - 1 < MinFraction)
