@@ -153,6 +153,12 @@ TEST_F(CollisionSceneTest, VisibilityTraceHitsBlockAllBoxAndPassesCapsuleThatIgn
     ASSERT_TRUE(Trace(FVector(0, 0, 50), FVector(500, 0, 50), PawnHit, FPhysQueryParams::ForTrace(EPhysChannel::WorldDynamic)));
     EXPECT_EQ(PawnHit.Object, Enemy);
     EXPECT_NEAR(PawnHit.Distance, 150.0f - PlayerRadius, 1e-3f);
+
+    // Starting inside the capsule hits it at the start.
+    ASSERT_TRUE(Trace(FVector(150, 0, 150), FVector(150, 0, 500), PawnHit, FPhysQueryParams::ForTrace(EPhysChannel::WorldDynamic)));
+    EXPECT_EQ(PawnHit.Object, Enemy);
+    EXPECT_TRUE(PawnHit.bStartPenetrating);
+    EXPECT_EQ(PawnHit.Distance, 0.0f);
 }
 
 TEST_F(CollisionSceneTest, IgnoredOwnersAndObjectsAreSkipped)
@@ -195,39 +201,60 @@ TEST_F(CollisionSceneTest, BoxAddedOrRemovedIsSeenByTheNextTrace)
     EXPECT_NEAR(Hit.Distance, 195.0f, 1e-3f);
 }
 
-// A segment that starts inside a box does not hit that box; it reports the next surface it
-// enters. A piercing shot re-traced from 2 units past a wall's face therefore meets the face of
-// the neighbouring merged box or whatever lies beyond the wall.
-TEST_F(CollisionSceneTest, TraceStartingInsideABoxReportsTheNextSurface)
+// A segment that starts inside a box hits it at the start, as the engine's traces do: a piercing
+// shot re-traced from 2 units past a wall's face stops in the wall again. With initial overlaps
+// turned off it reports the next surface it enters instead.
+TEST_F(CollisionSceneTest, TraceStartingInsideABoxHitsItAtTheStart)
 {
     const FPhysObjectHandle Beyond = AddBox(FVector(400, 0, 50), FVector(10, 200, 200), 70);
     struct FCase
     {
         const char* Name;
+        bool bFindInitialOverlaps;
         FVector Start;
         FVector End;
         bool bHit;
         FPhysObjectHandle Object;
         double Distance;
+        bool bStartPenetrating;
     };
     const FCase Cases[] = {
-        {"inside the wall heading out", FVector(302, 0, 50), FVector(1000, 0, 50), true, Beyond, 88.0},
-        {"inside a wall box heading into its neighbour", FVector(302, 50, 72), FVector(302, 50, 60), true, WallBoxes[0], 2.0},
-        {"on the wall's back face heading out", FVector(320, 0, 50), FVector(1000, 0, 50), true, Beyond, 70.0},
-        {"on the wall's face heading in", FVector(300, 0, 50), FVector(310, 0, 50), true, WallBoxes[0], 0.0},
-        {"inside the floor heading down", FVector(0, 0, -10), FVector(0, 0, -500), false, {}, 0.0},
-        {"zero length outside", FVector(0, 0, 50), FVector(0, 0, 50), false, {}, 0.0},
+        {"inside the wall", true, FVector(302, 0, 50), FVector(1000, 0, 50), true, WallBoxes[0], 0.0, true},
+        {"inside a wall box next to another", true, FVector(302, 50, 72), FVector(302, 50, 60), true, WallBoxes[2], 0.0, true},
+        {"inside the floor", true, FVector(0, 0, -10), FVector(0, 0, -500), true, Floor, 0.0, true},
+        {"on the wall's back face heading out", true, FVector(320, 0, 50), FVector(1000, 0, 50), true, Beyond, 70.0, false},
+        {"on the wall's face heading in", true, FVector(300, 0, 50), FVector(310, 0, 50), true, WallBoxes[0], 0.0, false},
+        {"zero length", true, FVector(0, 0, 50), FVector(0, 0, 50), false, {}, 0.0, false},
+        {"inside the wall, no initial overlaps", false, FVector(302, 0, 50), FVector(1000, 0, 50), true, Beyond, 88.0, false},
+        {"inside a wall box next to another, no initial overlaps", false, FVector(302, 50, 72), FVector(302, 50, 60), true,
+         WallBoxes[0], 2.0, false},
+        {"inside the floor, no initial overlaps", false, FVector(0, 0, -10), FVector(0, 0, -500), false, {}, 0.0, false},
+        {"on the wall's face heading in, no initial overlaps", false, FVector(300, 0, 50), FVector(310, 0, 50), true,
+         WallBoxes[0], 0.0, false},
     };
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
+        FPhysQueryParams Params = FPhysQueryParams::ForTrace(EPhysChannel::Visibility);
+        Params.bFindInitialOverlaps = Case.bFindInitialOverlaps;
         FPhysHit Hit;
-        ASSERT_EQ(Trace(Case.Start, Case.End, Hit), Case.bHit);
-        if (Case.bHit)
+        ASSERT_EQ(Trace(Case.Start, Case.End, Hit, Params), Case.bHit);
+        if (!Case.bHit)
         {
-            EXPECT_EQ(Hit.Object, Case.Object);
-            EXPECT_NEAR(Hit.Distance, Case.Distance, 1e-3);
-            EXPECT_FALSE(Hit.bStartPenetrating);
+            continue;
+        }
+        EXPECT_TRUE(Hit.bBlockingHit);
+        EXPECT_EQ(Hit.Object, Case.Object);
+        EXPECT_NEAR(Hit.Distance, Case.Distance, 1e-3);
+        EXPECT_EQ(Hit.bStartPenetrating, Case.bStartPenetrating);
+        if (Case.bStartPenetrating)
+        {
+            EXPECT_EQ(Hit.Time, 0.0f);
+            ExpectNear(Hit.Location, Case.Start, 0.0);
+            ExpectNear(Hit.ImpactPoint, Case.Start, 0.0);
+            const FVector Back = (Case.Start - Case.End) / Length(Case.End - Case.Start);
+            ExpectNear(Hit.Normal, Back, 1e-6);
+            ExpectNear(Hit.ImpactNormal, Back, 1e-6);
         }
     }
 }
@@ -358,6 +385,35 @@ TEST_F(CollisionSceneTest, CapsuleGrazingTheWallSlidesPastTheSeamsBetweenItsBoxe
     }
 }
 
+// Single precision inside the collision world: sliding must stay clean far out in a level.
+TEST(CollisionSceneFarOut, CapsuleSlidesAlongAWallFarFromTheOrigin)
+{
+    const FVector Origin(9000, -9000, 0);
+    FCollisionScene Scene;
+    auto AddBox = [&](const FVector& Center, const FVector& HalfExtent) {
+        FPhysObjectDesc Desc;
+        Desc.Shape = FPhysShape::MakeBox(HalfExtent);
+        Desc.Location = Origin + Center;
+        Scene.CreateObject(Desc);
+    };
+    AddBox(FVector(0, 0, -50), FVector(1000, 1000, 50));
+    AddBox(FVector(310, -100, 100), FVector(10, 100, 100));
+    AddBox(FVector(310, 100, 100), FVector(10, 100, 100));
+
+    const FPhysQueryParams Params = PawnQuery();
+    FVector Location = Origin + FVector(200, -150, PlayerHalfHeight);
+    for (int32 Index = 0; Index < 60; ++Index)
+    {
+        const FPhysMoveResult Move = Scene.SweepMoveWithSlide(PlayerCapsule, Identity, Location, FVector(5, 5, 0), Params);
+        TArray<FPhysContact> Contacts;
+        ASSERT_EQ(Scene.ComputePenetration(PlayerCapsule, Move.Location, Identity, Params, Contacts), 0) << "step " << Index;
+        ASSERT_LE(Move.Location.X, Origin.X + WallFace - PlayerRadius);
+        ASSERT_GT(Move.Location.Y - Location.Y, 4.0) << "step " << Index;
+        Location = Move.Location;
+    }
+    EXPECT_GT(Location.X, Origin.X + WallFace - PlayerRadius - 0.5);
+}
+
 TEST_F(CollisionSceneTest, CapsuleSweptHeadOnIntoTheWallStopsPulledBack)
 {
     const FPhysQueryParams Params = PawnQuery();
@@ -433,6 +489,11 @@ TEST_F(CollisionSceneTest, StartPenetratingSweepMayLeaveButNotGoDeeper)
     EXPECT_EQ(Hit.OwnerId, WallOwner);
     ExpectNear(Hit.Normal, FVector(-1, 0, 0), 1e-3);
     EXPECT_NEAR(Hit.PenetrationDepth, 10.0f, 1e-2f);
+
+    // Without initial overlaps the walls it is in are left out, and nothing else is in the way.
+    FPhysQueryParams NoInitial = Params;
+    NoInitial.bFindInitialOverlaps = false;
+    EXPECT_FALSE(Scene.SweepSingle(PlayerCapsule, Identity, Stuck, Stuck + FVector(-50, 0, 0), NoInitial, Hit));
 
     struct FCase
     {

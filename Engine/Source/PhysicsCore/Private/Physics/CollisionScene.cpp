@@ -134,7 +134,7 @@ bool RayHitRecord(const FObjectRecord& Record, const btVector3& From, const btVe
     case EPhysShapeType::Sphere:
         return RayHitSphere(From, Delta, Transform.getOrigin(), Record.Key.A, OutHit);
     }
-    if (bHit)
+    if (bHit && !OutHit.bStartInside)
     {
         OutHit.Normal = Basis * OutHit.Normal;
     }
@@ -220,6 +220,15 @@ struct FRayQuery
         {
             return;
         }
+        if (Hit.bStartInside)
+        {
+            if (!Filter.Params.bFindInitialOverlaps)
+            {
+                return;
+            }
+            // As the engine reports a trace that starts inside: facing back along the trace.
+            Hit.Normal = -Delta.normalized();
+        }
         if (Response == EPhysResponse::Overlap)
         {
             Overlaps.emplace_back(&Record, Hit);
@@ -263,6 +272,7 @@ FPhysHit MakeRayHit(const FObjectRecord& Record, const FRayShapeHit& RayHit, con
 {
     FPhysHit Hit;
     Hit.bBlockingHit = bBlocking;
+    Hit.bStartPenetrating = RayHit.bStartInside;
     Hit.Time = float(RayHit.Time);
     Hit.Distance = float(RayHit.Time * Delta.length());
     Hit.Location = ToEngine(From + Delta * RayHit.Time);
@@ -1032,7 +1042,7 @@ bool FCollisionScene::SweepSingle(const FPhysShape& Shape, const FQuat& Rotation
     Impl->Gather(Bullet, btTransform(Orientation, From), Filter, StartContactSkin, true, false, Contacts);
 
     const FContact* Worst = Deepest(Contacts);
-    if (Worst && -Worst->Distance > PhysPenetrationTolerance)
+    if (Params.bFindInitialOverlaps && Worst && -Worst->Distance > PhysPenetrationTolerance)
     {
         OutHit = MakeStartPenetratingHit(*Worst, From);
         return true;
@@ -1043,10 +1053,14 @@ bool FCollisionScene::SweepSingle(const FPhysShape& Shape, const FQuat& Rotation
     {
         return false;
     }
+    // Left out: blockers the sweep starts in (only when initial overlaps are not wanted) and
+    // blockers it merely touches and does not lead into.
     std::vector<const FObjectRecord*> Touched;
     for (const FContact& Contact : Contacts)
     {
-        if (Delta.dot(Contact.Normal) >= -LeadIntoTolerance * Length && !Contains(Touched, Contact.Record))
+        const bool bOverlapping = -Contact.Distance > PhysPenetrationTolerance;
+        const bool bLeadsInto = Delta.dot(Contact.Normal) < -LeadIntoTolerance * Length;
+        if ((bOverlapping || !bLeadsInto) && !Contains(Touched, Contact.Record))
         {
             Touched.push_back(Contact.Record);
         }

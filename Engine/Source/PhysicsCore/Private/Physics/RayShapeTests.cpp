@@ -8,6 +8,14 @@ namespace
 // Below this a direction component counts as parallel to a slab.
 constexpr btScalar ParallelEpsilon = btScalar(1e-12);
 
+bool StartInside(FRayShapeHit& OutHit)
+{
+    OutHit.Time = 0;
+    OutHit.Normal = btVector3(0, 0, 0);
+    OutHit.bStartInside = true;
+    return true;
+}
+
 // Entry time into a sphere for a start point outside it (Offset = From - Center).
 bool EnterSphere(const btVector3& Offset, const btVector3& Delta, btScalar Radius, btScalar& OutTime)
 {
@@ -79,11 +87,16 @@ bool RayHitBox(const btVector3& From, const btVector3& Delta, const btVector3& H
             return false;
         }
     }
-    // No entry face or an entry before the start: the segment starts inside (or leaves).
-    if (EnterAxis < 0 || Enter < 0 || Enter > 1 || Exit <= 0)
+    if (Exit <= 0 || Enter > 1)
     {
         return false;
     }
+    // No entry face or an entry before the start: the segment starts inside.
+    if (EnterAxis < 0 || Enter < 0)
+    {
+        return StartInside(OutHit);
+    }
+    OutHit.bStartInside = false;
     OutHit.Time = Enter;
     OutHit.Normal = btVector3(0, 0, 0);
     OutHit.Normal[EnterAxis] = EnterSign;
@@ -95,13 +108,14 @@ bool RayHitSphere(const btVector3& From, const btVector3& Delta, const btVector3
     const btVector3 Offset = From - Center;
     if (Offset.length2() < Radius * Radius)
     {
-        return false;
+        return StartInside(OutHit);
     }
     btScalar Time = 0;
     if (!EnterSphere(Offset, Delta, Radius, Time))
     {
         return false;
     }
+    OutHit.bStartInside = false;
     OutHit.Time = Time;
     OutHit.Normal = (Offset + Delta * Time) / Radius;
     return true;
@@ -112,7 +126,7 @@ bool RayHitCapsule(const btVector3& From, const btVector3& Delta, btScalar Radiu
     const btScalar Clamped = From.z() < -HalfSegment ? -HalfSegment : (From.z() > HalfSegment ? HalfSegment : From.z());
     if ((From - btVector3(0, 0, Clamped)).length2() < Radius * Radius)
     {
-        return false;
+        return StartInside(OutHit);
     }
 
     // Starting outside the capsule, its first entry is the earliest entry into one of its parts:
@@ -156,6 +170,7 @@ bool RayHitCapsule(const btVector3& From, const btVector3& Delta, btScalar Radiu
     {
         return false;
     }
+    OutHit.bStartInside = false;
     OutHit.Time = BestTime;
     OutHit.Normal = BestNormal;
     return true;

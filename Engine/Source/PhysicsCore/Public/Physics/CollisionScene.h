@@ -4,8 +4,10 @@
 // overlap tests see. Backed by a Bullet collision world (broadphase and narrowphase only; no
 // dynamics). Game-thread only.
 //
-// Line traces: a segment that starts inside (or on the surface of and leaving) a shape does
-// not hit that shape; it reports the next surface it enters. A zero-length trace hits nothing.
+// Line traces: a segment that starts inside a shape hits it at the start (Time 0,
+// bStartPenetrating), as the engine's traces do, unless the query parameters turn initial
+// overlaps off; then it reports the next surface it enters. A segment that starts on a
+// surface heading out does not hit that shape. A zero-length trace hits nothing.
 // Sweeps and swept moves check the start pose with contact tests first (see SweepSingle and
 // SweepMove).
 
@@ -65,8 +67,9 @@ public:
 
     // Closest blocking hit of a shape swept from Start to End at a fixed rotation. When the shape
     // already overlaps a blocker deeper than PhysPenetrationTolerance at Start, the result is
-    // that overlap: bStartPenetrating, Time 0, Normal and PenetrationDepth of the deepest one.
-    // Blockers merely touched at Start are skipped when the sweep does not lead into them.
+    // that overlap: bStartPenetrating, Time 0, Normal and PenetrationDepth of the deepest one
+    // (without bFindInitialOverlaps such blockers are left out instead). Blockers merely touched
+    // at Start are skipped when the sweep does not lead into them.
     bool SweepSingle(const FPhysShape& Shape, const FQuat& Rotation, const FVector& Start, const FVector& End,
                      const FPhysQueryParams& Params, FPhysHit& OutHit) const;
 

@@ -122,10 +122,13 @@ struct FPhysObjectDesc
 // moves as an object would: sweeps of components, spawn checks) takes the smaller of the
 // object's response to Channel (the query's object type) and ObjectResponses' response to the
 // object's type. Objects owned by IgnoredOwners and IgnoredObjects are skipped.
+// bFindInitialOverlaps (the engine's flag of that name): whether traces and sweeps report what
+// they start inside (a hit at Time 0 with bStartPenetrating) or leave it out.
 struct FPhysQueryParams
 {
     EPhysChannel Channel = EPhysChannel::Visibility;
     bool bObjectQuery = false;
+    bool bFindInitialOverlaps = true;
     FPhysResponses ObjectResponses;
     TArray<uint64> IgnoredOwners;
     TArray<FPhysObjectHandle> IgnoredObjects;
@@ -141,8 +144,10 @@ struct FPhysQueryParams
 // travelled. Location: for a line trace the point hit, for a sweep the shape's centre when it
 // stops. Normal: for a line trace the surface normal, for a sweep the direction that separates
 // the shape from what it hit. ImpactNormal: the hit surface's own normal (for a box the face
-// touched). bStartPenetrating: the shape overlapped a blocker where it started; then Time is 0,
-// Normal points out of the blocker and PenetrationDepth is how far to push it out.
+// touched). bStartPenetrating: the query started inside what it hit; then Time and Distance are
+// 0 and Location is the start. For a sweep, Normal points out of the blocker and
+// PenetrationDepth is how far to push the shape out; for a line trace, Normal and ImpactNormal
+// face back along the trace and ImpactPoint is the start.
 struct FPhysHit
 {
     bool bBlockingHit = false;
