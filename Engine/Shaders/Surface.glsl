@@ -12,8 +12,11 @@ layout(location = 0) out vec4 oColor;
 uniform vec3 uCameraWorld;    // absolute camera position, for world-anchored patterns
 uniform vec3 uCameraForward;
 
-// Lights: three texels each: (position, radius), (colour x intensity, shadow slot or -1), spare.
-uniform samplerBuffer uLights;
+// Lights in view: (position, radius), (colour x intensity, shadow slot or -1).
+layout(std140) uniform LightBlock
+{
+    vec4 uLightData[2 * 256];
+};
 uniform usamplerBuffer uClusterRanges;  // per cluster: first index, count
 uniform usamplerBuffer uLightIndices;
 uniform ivec3 uClusterDims;
@@ -74,7 +77,7 @@ vec3 DirectLight(vec3 P, vec3 N)
     for (uint I = 0u; I < Range.y; ++I)
     {
         int Light = int(texelFetch(uLightIndices, int(Range.x + I)).r);
-        vec4 PosRadius = texelFetch(uLights, Light * 3);
+        vec4 PosRadius = uLightData[Light * 2];
         vec3 ToLight = PosRadius.xyz - P;
         float D2 = dot(ToLight, ToLight);
         float R = PosRadius.w;
@@ -91,7 +94,7 @@ vec3 DirectLight(vec3 P, vec3 N)
         float Ratio = D2 / (R * R);
         float Window = clamp(1.0 - Ratio * Ratio, 0.0, 1.0);
         float Falloff = CandelaScale / (D2 + 100.0) * Window * Window;
-        vec4 ColorSlot = texelFetch(uLights, Light * 3 + 1);
+        vec4 ColorSlot = uLightData[Light * 2 + 1];
         float Shadow = 1.0;
         if (ColorSlot.w >= 0.0)
         {

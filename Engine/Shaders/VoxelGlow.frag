@@ -4,7 +4,7 @@
 #include "Surface.glsl"
 
 const float FillAlbedo = 0.08;
-const float GridStrength = 0.07;
+const float GridStrength = 0.05;
 const float EdgeWidth = 0.055;     // fraction of the face
 const float MaxEdgeUnits = 0.9;    // lines never get wider than this many units
 

@@ -210,7 +210,7 @@ private:
     uint32_t FrameNumber = 0;
 
     // Cluster grid and light data, rebuilt every frame.
-    GLuint LightBuffer = 0, LightTexture = 0;
+    GLuint LightBuffer = 0;
     GLuint ClusterBuffer = 0, ClusterTexture = 0;
     GLuint IndexBuffer = 0, IndexTexture = 0;
     int ClusterDims[3] = {1, 1, 1};

@@ -12,12 +12,14 @@ namespace
 constexpr int ClusterTilePixels = 64;
 constexpr int ClusterSlices = 24;
 constexpr float ClusterFar = 40000.0f;
-constexpr int MaxLightsInView = 1024;
+// Matches the size of LightBlock in Surface.glsl.
+constexpr int MaxLightsInView = 256;
 constexpr uint32_t MaxLightsPerCluster = 64;
 constexpr float ShadowNearPlane = 2.0f;
 
 // Texture units of the scene programs.
-constexpr int UnitLights = 1, UnitClusters = 2, UnitIndices = 3, UnitInstances = 4, UnitFaces = 5, UnitShadow = 6;
+constexpr int LightBlockBinding = 0;
+constexpr int UnitClusters = 2, UnitIndices = 3, UnitInstances = 4, UnitFaces = 5, UnitShadow = 6;
 
 // The cube shadow faces: forward, right, up (matching Surface.glsl).
 const FVec3f ShadowForward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -225,7 +227,11 @@ void FGLRenderer::BindSceneUniforms(FGLProgram& P, const FViewTransform& View, c
     glUniformMatrix4fv(P.Loc("uViewProj"), 1, GL_FALSE, VP.M);
     glUniform3f(P.Loc("uCameraWorld"), float(View.Origin[0]), float(View.Origin[1]), float(View.Origin[2]));
     glUniform3f(P.Loc("uCameraForward"), View.Forward.X, View.Forward.Y, View.Forward.Z);
-    glUniform1i(P.Loc("uLights"), UnitLights);
+    const GLuint Block = glGetUniformBlockIndex(P.Id, "LightBlock");
+    if (Block != GL_INVALID_INDEX)
+    {
+        glUniformBlockBinding(P.Id, Block, LightBlockBinding);
+    }
     glUniform1i(P.Loc("uClusterRanges"), UnitClusters);
     glUniform1i(P.Loc("uLightIndices"), UnitIndices);
     glUniform1i(P.Loc("uInstances"), UnitInstances);
@@ -533,7 +539,7 @@ void FGLRenderer::BuildClusters(const FViewTransform& View, int Width, int Heigh
     ClusterParams[1] = float(ClusterSlices) / LogRange;
     ClusterParams[2] = -float(ClusterSlices) * std::log(Near) / LogRange;
 
-    LightData.assign(VisibleLights.size() * 12, 0.0f);
+    LightData.assign(static_cast<size_t>(MaxLightsInView) * 8, 0.0f);
     struct FLightView
     {
         FVec3f Centre;  // view space: x right, y up, z forward
@@ -545,7 +551,7 @@ void FGLRenderer::BuildClusters(const FViewTransform& View, int Width, int Heigh
         const FRenderPointLight& L = Lights[VisibleLights[I]].Desc;
         const double Pos[3] = {L.Position.X, L.Position.Y, L.Position.Z};
         const FVec3f Rel = View.ToRelative(Pos);
-        float* T = &LightData[I * 12];
+        float* T = &LightData[I * 8];
         T[0] = Rel.X;
         T[1] = Rel.Y;
         T[2] = Rel.Z;
@@ -623,7 +629,14 @@ void FGLRenderer::BuildClusters(const FViewTransform& View, int Width, int Heigh
         }
         ClusterData[Cluster * 2 + 1] = Count;
     }
-    UploadBufferTexture(LightBuffer, LightTexture, GL_RGBA32F, LightData.data(), LightData.size() * sizeof(float));
+    if (!LightBuffer)
+    {
+        glGenBuffers(1, &LightBuffer);
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, LightBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(LightData.size() * sizeof(float)), LightData.data(),
+                 GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, LightBlockBinding, LightBuffer);
     UploadBufferTexture(ClusterBuffer, ClusterTexture, GL_RG32UI, ClusterData.data(), ClusterData.size() * sizeof(uint32_t));
     UploadBufferTexture(IndexBuffer, IndexTexture, GL_R32UI, IndexData.data(), IndexData.size() * sizeof(uint32_t));
 }
@@ -683,8 +696,6 @@ void FGLRenderer::RenderScene(const FViewTransform& DisplayView, uint64_t Viewer
     glDepthFunc(bZeroToOneDepth ? GL_GREATER : GL_LESS);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glActiveTexture(GL_TEXTURE0 + UnitLights);
-    glBindTexture(GL_TEXTURE_BUFFER, LightTexture);
     glActiveTexture(GL_TEXTURE0 + UnitClusters);
     glBindTexture(GL_TEXTURE_BUFFER, ClusterTexture);
     glActiveTexture(GL_TEXTURE0 + UnitIndices);
