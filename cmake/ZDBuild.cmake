@@ -12,16 +12,19 @@ set(CMAKE_C_FLAGS_SANITIZE "${CMAKE_CXX_FLAGS_SANITIZE}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_SANITIZE "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 
+include(ZDReflection)
+
 find_package(GTest QUIET)
 find_package(benchmark QUIET)
 
-# zd_module(<Name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# zd_module(<Name> [REFLECT] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 # An engine-style module: <dir>/Public is the include root, <dir>/Private holds the sources.
+# REFLECT runs the header tool over the module's Public/ and Private/ headers (see ZDReflection).
 function(zd_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "REFLECT" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.c")
-  if(srcs)
+  if(srcs OR ARG_REFLECT)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Public"
                                        PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/Private")
@@ -33,6 +36,13 @@ function(zd_module name)
     target_include_directories(${name} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/Public")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     target_compile_definitions(${name} INTERFACE ZD_ROOT_DIR="${ZD_ROOT}")
+  endif()
+  if(ARG_REFLECT)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/Public/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/Private/*.h")
+    zd_reflect(${name} MODULE ${name} HEADERS ${headers})
+  else()
+    zd_reflect_forward(${name})
   endif()
 endfunction()
 
