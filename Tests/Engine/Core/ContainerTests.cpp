@@ -100,6 +100,12 @@ TEST(TArrayTest, InsertRemoveAndLifetimes)
     EXPECT_EQ(Numbers.RemoveAll([](int32 V) { return V % 2 == 1; }), 3);
     EXPECT_EQ(Numbers, (TArray<int32>{4}));
     EXPECT_EQ(Numbers.RemoveSingle(7), 0);
+    // Both spellings of the shrink switch.
+    TArray<int32> Shrinking{1, 2, 3, 4};
+    Shrinking.RemoveAt(0, 1, false);
+    Shrinking.RemoveAt(0, 1, EAllowShrinking::No);
+    Shrinking.RemoveAtSwap(0, 1, EAllowShrinking::Yes);
+    EXPECT_EQ(Shrinking, (TArray<int32>{4}));
     // Removing by a reference into the array itself.
     TArray<int32> Same{5, 5, 1, 5};
     EXPECT_EQ(Same.Remove(Same[0]), 3);

@@ -19,6 +19,10 @@
 #if __has_include("Containers/Set.h")
 #include "Containers/Set.h"
 #endif
+#include "Containers/ArrayView.h"
+#include "Templates/Tuple.h"
+#include "Misc/Char.h"
+#include "Misc/Timespan.h"
 #if __has_include("UObject/NameTypes.h")
 #include "UObject/NameTypes.h"
 #endif

@@ -118,7 +118,7 @@ void FString::InsertAt(int32 Index, const FString& Str)
     Data.Insert(Str.Data.GetData(), Str.Len(), Index);
 }
 
-void FString::RemoveAt(int32 Index, int32 Count, bool bAllowShrinking)
+void FString::RemoveAt(int32 Index, int32 Count, FAllowShrinking bAllowShrinking)
 {
     const int32 Length = Len();
     Index = ClampLen(Index, Length);
@@ -259,13 +259,13 @@ FString FString::Mid(int32 Start, int32 Count) const
     return FString(To - From, **this + From);
 }
 
-void FString::RightInline(int32 Count, bool bAllowShrinking)
+void FString::RightInline(int32 Count, FAllowShrinking bAllowShrinking)
 {
     const int32 Length = Len();
     RemoveAt(0, Length - ClampLen(Count, Length), bAllowShrinking);
 }
 
-void FString::MidInline(int32 Start, int32 Count, bool bAllowShrinking)
+void FString::MidInline(int32 Start, int32 Count, FAllowShrinking bAllowShrinking)
 {
     *this = Mid(Start, Count);
 }

@@ -25,6 +25,23 @@ using FHeapAllocator = FDefaultAllocator;
 template <typename T, typename Allocator = FDefaultAllocator>
 class TArray;
 
+enum class EAllowShrinking : uint8
+{
+    No,
+    Yes,
+    Default = Yes,
+};
+
+// Takes either spelling the engine has used for the shrink switch: bool or EAllowShrinking.
+struct FAllowShrinking
+{
+    constexpr FAllowShrinking(bool bInValue) : bValue(bInValue) {}
+    constexpr FAllowShrinking(EAllowShrinking InValue) : bValue(InValue == EAllowShrinking::Yes) {}
+    constexpr operator bool() const { return bValue; }
+
+    bool bValue;
+};
+
 namespace ZDArrayPrivate
 {
 template <typename T>
@@ -300,7 +317,7 @@ public:
         }
     }
 
-    void SetNum(int32 NewNum, bool bAllowShrinking = true)
+    void SetNum(int32 NewNum, FAllowShrinking bAllowShrinking = true)
     {
         check(NewNum >= 0);
         if (NewNum > ArrayNum)
@@ -313,7 +330,7 @@ public:
         }
     }
 
-    void SetNumZeroed(int32 NewNum, bool bAllowShrinking = true)
+    void SetNumZeroed(int32 NewNum, FAllowShrinking bAllowShrinking = true)
     {
         check(NewNum >= 0);
         if (NewNum > ArrayNum)
@@ -326,7 +343,7 @@ public:
         }
     }
 
-    void SetNumUninitialized(int32 NewNum, bool bAllowShrinking = true)
+    void SetNumUninitialized(int32 NewNum, FAllowShrinking bAllowShrinking = true)
     {
         check(NewNum >= 0);
         if (NewNum > ArrayNum)
@@ -554,7 +571,7 @@ public:
 
     // Removing
 
-    void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
+    void RemoveAt(int32 Index, int32 Count = 1, FAllowShrinking bAllowShrinking = true)
     {
         if (Count <= 0)
         {
@@ -571,7 +588,7 @@ public:
     }
 
     // Fills the hole with the last elements: order is not kept.
-    void RemoveAtSwap(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
+    void RemoveAtSwap(int32 Index, int32 Count = 1, FAllowShrinking bAllowShrinking = true)
     {
         if (Count <= 0)
         {
@@ -599,7 +616,7 @@ public:
         return RemoveAll([&Item](const T& Element) { return Element == Item; });
     }
 
-    int32 RemoveSwap(const T& Item, bool bAllowShrinking = true)
+    int32 RemoveSwap(const T& Item, FAllowShrinking bAllowShrinking = true)
     {
         if (IsInside(&Item))
         {
@@ -620,7 +637,7 @@ public:
         return 1;
     }
 
-    int32 RemoveSingleSwap(const T& Item, bool bAllowShrinking = true)
+    int32 RemoveSingleSwap(const T& Item, FAllowShrinking bAllowShrinking = true)
     {
         const int32 Index = Find(Item);
         if (Index == INDEX_NONE)
@@ -655,7 +672,7 @@ public:
     }
 
     template <typename PredicateType>
-    int32 RemoveAllSwap(const PredicateType& Predicate, bool bAllowShrinking = true)
+    int32 RemoveAllSwap(const PredicateType& Predicate, FAllowShrinking bAllowShrinking = true)
     {
         int32 Removed = 0;
         for (int32 Index = 0; Index < ArrayNum;)
@@ -677,7 +694,7 @@ public:
         return Removed;
     }
 
-    T Pop(bool bAllowShrinking = true)
+    T Pop(FAllowShrinking bAllowShrinking = true)
     {
         RangeCheck(0);
         T Result = MoveTemp(Data[ArrayNum - 1]);
@@ -859,13 +876,14 @@ public:
     int32 HeapPush(const T& Item) { return HeapPush(Item, ZDArrayPrivate::FLess()); }
 
     template <typename PredicateType>
-    void HeapPop(T& OutItem, const PredicateType& Predicate, bool bAllowShrinking = true)
+        requires(!std::is_convertible_v<PredicateType, FAllowShrinking>)
+    void HeapPop(T& OutItem, const PredicateType& Predicate, FAllowShrinking bAllowShrinking = true)
     {
         RangeCheck(0);
         std::pop_heap(Data, Data + ArrayNum, Inverted(Predicate));
         OutItem = Pop(bAllowShrinking);
     }
-    void HeapPop(T& OutItem, bool bAllowShrinking = true) { HeapPop(OutItem, ZDArrayPrivate::FLess(), bAllowShrinking); }
+    void HeapPop(T& OutItem, FAllowShrinking bAllowShrinking = true) { HeapPop(OutItem, ZDArrayPrivate::FLess(), bAllowShrinking); }
 
     const T& HeapTop() const { return (*this)[0]; }
     T& HeapTop() { return (*this)[0]; }

@@ -247,7 +247,7 @@ public:
 
     void InsertAt(int32 Index, TCHAR Char);
     void InsertAt(int32 Index, const FString& Str);
-    void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true);
+    void RemoveAt(int32 Index, int32 Count = 1, FAllowShrinking bAllowShrinking = true);
     bool RemoveFromStart(const TCHAR* Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);
     bool RemoveFromStart(const FString& Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase)
     {
@@ -337,11 +337,11 @@ public:
     FString Right(int32 Count) const;
     FString RightChop(int32 Count) const { return Mid(Count); }
     FString Mid(int32 Start, int32 Count = 0x7fffffff) const;
-    void LeftInline(int32 Count, bool bAllowShrinking = true) { MidInline(0, Count, bAllowShrinking); }
-    void LeftChopInline(int32 Count, bool bAllowShrinking = true) { MidInline(0, Len() - Count, bAllowShrinking); }
-    void RightInline(int32 Count, bool bAllowShrinking = true);
-    void RightChopInline(int32 Count, bool bAllowShrinking = true) { MidInline(Count, 0x7fffffff, bAllowShrinking); }
-    void MidInline(int32 Start, int32 Count = 0x7fffffff, bool bAllowShrinking = true);
+    void LeftInline(int32 Count, FAllowShrinking bAllowShrinking = true) { MidInline(0, Count, bAllowShrinking); }
+    void LeftChopInline(int32 Count, FAllowShrinking bAllowShrinking = true) { MidInline(0, Len() - Count, bAllowShrinking); }
+    void RightInline(int32 Count, FAllowShrinking bAllowShrinking = true);
+    void RightChopInline(int32 Count, FAllowShrinking bAllowShrinking = true) { MidInline(Count, 0x7fffffff, bAllowShrinking); }
+    void MidInline(int32 Start, int32 Count = 0x7fffffff, FAllowShrinking bAllowShrinking = true);
 
     bool Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
                ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
@@ -373,7 +373,6 @@ public:
     // Replaces every occurrence; returns the copy / the number of replacements.
     FString Replace(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const;
     int32 ReplaceInline(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);
-    FString ReplaceCharWithEscapedChar() const { return *this; }
     void ReplaceCharInline(TCHAR From, TCHAR To, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);
 
     // Splits at Delim (matched case-sensitively); OutArray is replaced. Returns its count.
