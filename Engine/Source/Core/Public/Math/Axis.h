@@ -1,0 +1,12 @@
+#pragma once
+
+namespace EAxis
+{
+enum Type
+{
+    None,
+    X,
+    Y,
+    Z,
+};
+}
