@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <set>
 #include <vector>
 
@@ -46,6 +47,25 @@ TEST(CoreMathRand, GlobalRandIsTheMsvcGeneratorStartingAtStateOne)
     EXPECT_EQ(FMath::Rand(), 18467);
     FMath::RandInit(1);
     EXPECT_EQ(rand(), 41);
+}
+
+TEST(CoreMathRand, LibrariesLoadedAtRunTimeCannotDisturbTheSequence)
+{
+    // What a dlopen'ed library (the software GL driver calls rand and srand) binds to.
+    using FRandFunction = int (*)();
+    using FSRandFunction = void (*)(unsigned int);
+    const auto LibraryRand = reinterpret_cast<FRandFunction>(dlsym(RTLD_DEFAULT, "rand"));
+    const auto LibrarySRand = reinterpret_cast<FSRandFunction>(dlsym(RTLD_DEFAULT, "srand"));
+    ASSERT_NE(LibraryRand, nullptr);
+    ASSERT_NE(LibrarySRand, nullptr);
+    EXPECT_NE(LibraryRand, &rand);
+
+    ZDSeedRand(1);
+    LibrarySRand(777);
+    LibraryRand();
+    LibraryRand();
+    EXPECT_EQ(rand(), 41);
+    EXPECT_EQ(rand(), 18467);
 }
 
 TEST(CoreMathRand, DrawsCoverZeroTo32767AndNothingElse)

@@ -1,6 +1,9 @@
 // The C runtime's rand() and srand() as the game's home platform implements them. Core is
-// linked statically, so these definitions replace the C library's for the whole program
-// (Core's link options also name rand as undefined so this object is always pulled in).
+// linked statically, so these definitions replace the C library's for all of the program's
+// own code (Core's link options also name rand as undefined so this object is always pulled
+// in). They are hidden from the dynamic symbol table: shared libraries loaded at run time
+// (the software GL driver calls rand and srand) keep the C library's generator and can
+// neither reseed nor draw from the game's sequence.
 #include "Math/RandomStream.h"
 #include "Math/UnrealMath.h"
 
@@ -24,13 +27,13 @@ FRandomStream GSRandStream;
 constexpr float LargestFloatBelowOne = 0x1.fffffep-1f;
 }
 
-extern "C" int rand(void) noexcept
+extern "C" __attribute__((visibility("hidden"))) int rand(void) noexcept
 {
     GRandState = GRandState * RandMultiplier + RandIncrement;
     return int((GRandState >> 16) & 0x7FFF);
 }
 
-extern "C" void srand(unsigned int Seed) noexcept
+extern "C" __attribute__((visibility("hidden"))) void srand(unsigned int Seed) noexcept
 {
     GRandState = Seed;
 }
