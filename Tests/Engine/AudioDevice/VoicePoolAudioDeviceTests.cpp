@@ -16,7 +16,7 @@ constexpr FAudioAttenuation GameAttenuation{600.0f, 4500.0f};
 class RecordingAudioDeviceTest : public ::testing::Test
 {
 protected:
-	FAudioPlayParams Located(const FAudioVector& Location, float Volume = 1.0f) const
+	FAudioPlayParams Located(const FVector& Location, float Volume = 1.0f) const
 	{
 		FAudioPlayParams Params;
 		Params.Volume = Volume;
@@ -85,13 +85,13 @@ TEST_F(RecordingAudioDeviceTest, LocatedGainFallsLinearlyFromTheInnerRadius)
 		float Factor;
 	};
 	const FCase Cases[] = {{0.0, 1.0f}, {599.0, 1.0f}, {600.0, 1.0f}, {1725.0, 0.75f}, {2850.0, 0.5f}, {5100.0, 0.0f}, {9000.0, 0.0f}};
-	const FAudioVector ListenerAt{100.0, -200.0, 50.0};
+	const FVector ListenerAt{100.0, -200.0, 50.0};
 	Device.SetListener(ListenerAt, {1.0, 0.0, 0.0}, {0.0, 0.0, 1.0});
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Distance);
 		// Straight up from the listener, so the distance is exact in floating point.
-		const FAudioVector Where{ListenerAt.X, ListenerAt.Y, ListenerAt.Z + Case.Distance};
+		const FVector Where{ListenerAt.X, ListenerAt.Y, ListenerAt.Z + Case.Distance};
 		const FAudioVoiceHandle Voice = Device.Play(Tone, Located(Where, 0.8f));
 		const FAudioPlayRecord& Play = Device.GetPlays().back();
 		EXPECT_TRUE(Play.bLocated);

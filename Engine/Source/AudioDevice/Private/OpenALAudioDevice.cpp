@@ -5,7 +5,7 @@
 namespace
 {
 // Engine space is X forward, Y right, Z up; OpenAL looks down -Z with Y up and X right.
-void ToOpenAL(const FAudioVector& Vector, ALfloat* Out)
+void ToOpenAL(const FVector& Vector, ALfloat* Out)
 {
 	Out[0] = static_cast<ALfloat>(Vector.Y);
 	Out[1] = static_cast<ALfloat>(Vector.Z);

@@ -37,13 +37,6 @@ FString NameFromPath(const FString& FilePath)
 	return FString(Name);
 }
 
-double Distance(const FAudioVector& A, const FAudioVector& B)
-{
-	const double X = A.X - B.X;
-	const double Y = A.Y - B.Y;
-	const double Z = A.Z - B.Z;
-	return std::sqrt(X * X + Y * Y + Z * Z);
-}
 } // namespace
 
 float FAudioAttenuation::Evaluate(double Distance) const
@@ -180,7 +173,7 @@ void FVoicePoolAudioDevice::SetVoicePitch(FAudioVoiceHandle Handle, float Pitch)
 	}
 }
 
-void FVoicePoolAudioDevice::SetVoiceLocation(FAudioVoiceHandle Handle, const FAudioVector& Location)
+void FVoicePoolAudioDevice::SetVoiceLocation(FAudioVoiceHandle Handle, const FVector& Location)
 {
 	FVoice* Voice = FindVoice(Handle);
 	if (Voice && Voice->Params.bLocated)
@@ -218,7 +211,7 @@ void FVoicePoolAudioDevice::StopAll()
 	StopVoicesWhere([](const FVoice&) { return true; }, EAudioStopReason::Stopped);
 }
 
-void FVoicePoolAudioDevice::SetListener(const FAudioVector& Position, const FAudioVector& Forward, const FAudioVector& Up)
+void FVoicePoolAudioDevice::SetListener(const FVector& Position, const FVector& Forward, const FVector& Up)
 {
 	Listener = FListener{Position, Forward, Up};
 	ApplyBackendListener(Listener);
@@ -328,7 +321,7 @@ float FVoicePoolAudioDevice::ComputeGain(const FAudioPlayParams& Params) const
 	{
 		return Params.Volume;
 	}
-	return Params.Volume * Params.Attenuation.Evaluate(Distance(Params.Location, Listener.Position));
+	return Params.Volume * Params.Attenuation.Evaluate(FVector::Dist(Params.Location, Listener.Position));
 }
 
 void FVoicePoolAudioDevice::RefreshVoice(FVoice& Voice)

@@ -2,6 +2,7 @@
 
 // The audio backend the engine drives: buffers loaded from WAV files, voices played from them
 // (2D or at a world location), the listener, the game pause and per-world stopping.
+// Locations and directions are engine space (X forward, Y right, Z up, centimetres).
 //
 // Typical frame, game thread only:
 //   Device->SetListener(ViewLocation, ViewForward, ViewUp);
@@ -12,17 +13,10 @@
 //   FAudioVoiceHandle Voice = Device->Play(Buffer, Params); // invalid buffer: nothing happens
 #include "CoreTypes.h"
 #include "Containers/UnrealString.h"
+#include "Math/Vector.h"
 #include "Templates/UniquePtr.h"
 
 struct FWaveData;
-
-// A position or direction in engine space: X forward, Y right, Z up, in centimetres.
-struct FAudioVector
-{
-	double X = 0.0;
-	double Y = 0.0;
-	double Z = 0.0;
-};
 
 // A loaded sound. Id 0 is the invalid handle; ids are never reused.
 struct FAudioBufferHandle
@@ -58,7 +52,7 @@ struct FAudioPlayParams
 	float Pitch = 1.0f;         // playback rate: 2 plays an octave up in half the time
 	bool bLooping = false;      // loops until stopped
 	bool bLocated = false;      // false: a 2D sound, centred and never attenuated
-	FAudioVector Location;      // where a located sound plays
+	FVector Location;           // where a located sound plays (engine space, centimetres)
 	FAudioAttenuation Attenuation; // how a located sound fades with distance
 	bool bUISound = false;      // keeps playing while the game is paused
 	uint32 Group = 0;           // owner id (one per world): StopGroup ends all its voices
@@ -100,7 +94,7 @@ public:
 	virtual void SetVoiceVolume(FAudioVoiceHandle Voice, float Volume) = 0;
 	virtual void SetVoicePitch(FAudioVoiceHandle Voice, float Pitch) = 0;
 	// Moves a located voice; a 2D voice ignores it.
-	virtual void SetVoiceLocation(FAudioVoiceHandle Voice, const FAudioVector& Location) = 0;
+	virtual void SetVoiceLocation(FAudioVoiceHandle Voice, const FVector& Location) = 0;
 	// Effective at once: a voice made a UI sound during the pause resumes, one made a game
 	// sound during the pause is held.
 	virtual void SetVoiceUISound(FAudioVoiceHandle Voice, bool bUISound) = 0;
@@ -114,7 +108,7 @@ public:
 
 	// The ears: position and orientation in engine space, once per frame after the camera;
 	// located voices take their new attenuation and panning at once.
-	virtual void SetListener(const FAudioVector& Position, const FAudioVector& Forward, const FAudioVector& Up) = 0;
+	virtual void SetListener(const FVector& Position, const FVector& Forward, const FVector& Up) = 0;
 	// Once per frame with the real (undilated) frame time: advances the device clock and
 	// reclaims finished voices.
 	virtual void Update(double RealDeltaSeconds) = 0;

@@ -10,7 +10,7 @@ struct FAudioPlayRecord
 	FAudioVoiceHandle Voice;
 	FString Name;            // the buffer's name ("SFX_Pop")
 	bool bLocated = false;   // false: 2D
-	FAudioVector Location;   // meaningful when located
+	FVector Location;   // meaningful when located
 	float Volume = 0.0f;     // the gain multiplier asked for
 	float Gain = 0.0f;       // Volume x attenuation at the start
 	float Pitch = 1.0f;

@@ -47,13 +47,13 @@ public:
 	bool IsPlaying(FAudioVoiceHandle Voice) const override;
 	void SetVoiceVolume(FAudioVoiceHandle Voice, float Volume) override;
 	void SetVoicePitch(FAudioVoiceHandle Voice, float Pitch) override;
-	void SetVoiceLocation(FAudioVoiceHandle Voice, const FAudioVector& Location) override;
+	void SetVoiceLocation(FAudioVoiceHandle Voice, const FVector& Location) override;
 	void SetVoiceUISound(FAudioVoiceHandle Voice, bool bUISound) override;
 	void SetGamePaused(bool bPaused) override;
 	bool IsGamePaused() const override { return bGamePaused; }
 	void StopGroup(uint32 Group) override;
 	void StopAll() override;
-	void SetListener(const FAudioVector& Position, const FAudioVector& Forward, const FAudioVector& Up) override;
+	void SetListener(const FVector& Position, const FVector& Forward, const FVector& Up) override;
 	void Update(double RealDeltaSeconds) override;
 	int32 GetNumActiveVoices() const override { return static_cast<int32>(Voices.size()); }
 	int32 GetVoiceLimit() const override { return VoiceLimit; }
@@ -62,7 +62,7 @@ public:
 	std::vector<FAudioVoiceState> GetVoiceStates() const;
 	bool GetVoiceState(FAudioVoiceHandle Voice, FAudioVoiceState& OutState) const;
 	double GetClock() const { return Clock; }
-	const FAudioVector& GetListenerPosition() const { return Listener.Position; }
+	const FVector& GetListenerPosition() const { return Listener.Position; }
 
 protected:
 	struct FBuffer
@@ -89,9 +89,9 @@ protected:
 
 	struct FListener
 	{
-		FAudioVector Position;
-		FAudioVector Forward{1.0, 0.0, 0.0};
-		FAudioVector Up{0.0, 0.0, 1.0};
+		FVector Position;
+		FVector Forward{1.0, 0.0, 0.0};
+		FVector Up{0.0, 0.0, 1.0};
 	};
 
 	// Backend hooks. A failed buffer creation makes LoadBuffer/CreateBuffer return invalid; a
