@@ -62,3 +62,61 @@ TEST(NullRenderDevice, AnswersSizesProjectsAndKeepsTheLastFramesCanvases)
     EXPECT_NE(Device->CreatePrimitive(true), Device->CreatePrimitive(false));
     EXPECT_TRUE(Device->FlushScreenshots());
 }
+
+#include "RenderTestUtils.h"
+
+TEST(GLCanvas, TexturesClipsAndTrianglesDrawAsRecordedInFewBatches)
+{
+    ZD_REQUIRE_GL(Device, 200, 100);
+    FRenderEnvironment Dark;
+    Dark.AmbientSky = Dark.AmbientGround = Dark.Background = FLinearColor(0, 0, 0, 1);
+    Device->SetEnvironment(Dark);
+    // A coverage texture: left half empty, right half full; an RGBA image: red over blue.
+    const uint8_t Coverage[2] = {0, 255};
+    const FRenderTextureId Glyph = Device->CreateTexture(2, 1, ERenderTextureFormat::A8, Coverage);
+    const uint8_t Rgba[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+    const FRenderTextureId Image = Device->CreateTexture(1, 2, ERenderTextureFormat::RGBA8, Rgba);
+    ASSERT_NE(Glyph, 0u);
+    ASSERT_NE(Image, 0u);
+
+    const std::string Path = RenderTest::TempPath("canvas.png");
+    Device->RequestScreenshot(Path, true);
+    Device->BeginFrame(FRenderView(), RenderTest::PlainPost());
+    Device->RenderScene();
+    FCanvasDrawList& Ui = Device->GetCanvas(ECanvasLayer::UI);
+    // Many glyph quads and untextured rects in between still share one batch.
+    for (int I = 0; I < 2000; ++I)
+    {
+        Ui.DrawTexturedQuad(Glyph, 0, 0, 40, 20, 0.25f, 0.5f, 0.25f, 0.5f, FLinearColor(1, 1, 1, 1));
+        Ui.DrawRect(FLinearColor(0, 0, 0, 0), 0, 0, 1, 1);
+    }
+    Ui.DrawTexturedQuad(Glyph, 0, 30, 40, 20, 0.0f, 0.0f, 1.0f, 1.0f, FLinearColor(0, 1, 0, 1));
+    Ui.DrawTexturedQuad(Image, 50, 0, 20, 40, 0.0f, 0.0f, 1.0f, 1.0f, FLinearColor(1, 1, 1, 1));
+    Ui.PushClip(100, 0, 20, 100);
+    Ui.DrawRect(FLinearColor(1, 1, 1, 1), 80, 10, 80, 10);
+    Ui.PopClip();
+    const FCanvasVertex Tri[3] = {{FVector2D(130, 60), FVector2D(0, 0), FLinearColor(1, 0, 0, 1)},
+                                  {FVector2D(190, 60), FVector2D(0, 0), FLinearColor(1, 0, 0, 1)},
+                                  {FVector2D(160, 95), FVector2D(0, 0), FLinearColor(1, 0, 0, 1)}};
+    Ui.DrawTriangles(Tri, 3);
+    Device->EndFrame();
+    EXPECT_LE(Device->GetLastFrameStats().CanvasBatches, 4);
+
+    FImageRGBA8 Out;
+    ASSERT_TRUE(RenderTest::ReadImage(Path, Out));
+    auto Px = [&](int X, int Y) { return RenderTest::PixelText(Out, X, Y); };
+    // Sampling the empty texel draws nothing; the tinted glyph shows green on its covered side.
+    EXPECT_LT(Out.At(20, 10)[0], 10) << Px(20, 10);
+    EXPECT_GT(Out.At(35, 40)[1], 240) << Px(35, 40);
+    EXPECT_LT(Out.At(5, 40)[1], 10) << Px(5, 40);
+    // The image's rows run top to bottom.
+    EXPECT_GT(Out.At(60, 5)[0], 240) << Px(60, 5);
+    EXPECT_GT(Out.At(60, 35)[2], 240) << Px(60, 35);
+    // The clip keeps the rect inside x 100..120.
+    EXPECT_EQ(Out.At(110, 15)[0], 255) << Px(110, 15);
+    EXPECT_LT(Out.At(90, 15)[0], 10) << Px(90, 15);
+    EXPECT_LT(Out.At(130, 15)[0], 10) << Px(130, 15);
+    // Triangle with per-vertex colour.
+    EXPECT_EQ(Out.At(160, 70)[0], 255) << Px(160, 70);
+    EXPECT_LT(Out.At(135, 90)[0], 10) << Px(135, 90);
+}
