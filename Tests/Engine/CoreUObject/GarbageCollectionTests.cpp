@@ -114,13 +114,16 @@ TEST(GarbageCollection, ReferencesToGarbageAreClearedAndTheGarbageIsFreed)
     Holder->Children.Add(Doomed);
     Holder->Holder.Held = Doomed;
     Doomed->MarkAsGarbage();
+    const int32 DoomedSlot = static_cast<int32>(Doomed->GetUniqueID());
+    const TWeakObjectPtr<UTestNode> WeakDoomed(Doomed);
 
     CollectGarbage();
     EXPECT_EQ(Holder->Child, nullptr);
     ASSERT_EQ(Holder->Children.Num(), 1);
     EXPECT_EQ(Holder->Children[0], nullptr);
     EXPECT_EQ(Holder->Holder.Held, nullptr);
-    EXPECT_EQ(FUObjectArray::IndexToObject(static_cast<int32>(Doomed->GetUniqueID()), true), nullptr);
+    EXPECT_EQ(FUObjectArray::IndexToObject(DoomedSlot, true), nullptr);
+    EXPECT_EQ(WeakDoomed.Get(true), nullptr);
 }
 
 TEST(GarbageCollection, AnFGCObjectKeepsWhatItReports)

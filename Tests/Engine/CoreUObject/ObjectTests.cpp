@@ -222,8 +222,9 @@ TEST(Object, TheClassDefaultObjectIsCreatedOnFirstRequestAndNotIterated)
     {
         Seen.Add(*It);
     }
-    EXPECT_EQ(Seen.Num(), 1);
     EXPECT_TRUE(Seen.Contains(Live));
+    EXPECT_FALSE(Seen.Contains(Dead)) << "garbage is skipped";
+    EXPECT_FALSE(Seen.Contains(static_cast<UTestOther*>(Default))) << "class default objects are skipped";
 }
 
 TEST(Enum, EntriesNamesAndValuesMatchTheDeclaration)

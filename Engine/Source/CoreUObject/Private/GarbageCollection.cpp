@@ -218,19 +218,28 @@ void DestroyMarkedObjects(std::vector<UObject*>& Doomed)
     {
         Object->ConditionalFinishDestroy();
     }
-    std::vector<std::pair<int32, UObject*>> Ordered;
-    Ordered.reserve(Doomed.size());
-    for (UObject* Object : Doomed)
+    // Deepest first, by buckets of outer depth.
+    std::vector<int32> Depths(Doomed.size());
+    int32 MaxDepth = 0;
+    for (size_t I = 0; I < Doomed.size(); ++I)
     {
-        Ordered.emplace_back(OuterDepth(Object), Object);
+        Depths[I] = OuterDepth(Doomed[I]);
+        MaxDepth = std::max(MaxDepth, Depths[I]);
     }
-    std::stable_sort(Ordered.begin(), Ordered.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
-    std::vector<std::pair<UObject*, size_t>> Memory;
-    Memory.reserve(Ordered.size());
-    for (const auto& [Depth, Object] : Ordered)
+    std::vector<std::vector<UObject*>> Buckets(static_cast<size_t>(MaxDepth) + 1);
+    for (size_t I = 0; I < Doomed.size(); ++I)
     {
-        Memory.emplace_back(Object, ZD::Private::AllocationAlignment(Object->GetClass()));
-        Object->~UObject();
+        Buckets[static_cast<size_t>(Depths[I])].push_back(Doomed[I]);
+    }
+    std::vector<std::pair<UObject*, size_t>> Memory;
+    Memory.reserve(Doomed.size());
+    for (auto Bucket = Buckets.rbegin(); Bucket != Buckets.rend(); ++Bucket)
+    {
+        for (UObject* Object : *Bucket)
+        {
+            Memory.emplace_back(Object, ZD::Private::AllocationAlignment(Object->GetClass()));
+            Object->~UObject();
+        }
     }
     for (const auto& [Object, Alignment] : Memory)
     {

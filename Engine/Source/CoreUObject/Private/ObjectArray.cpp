@@ -36,6 +36,129 @@ void InstallDelegateHooks()
 const bool GDelegateHooksInstalled = (InstallDelegateHooks(), true);
 }
 
+size_t FObjectNameTable::Hash(const UObject* Outer, uint32 Name)
+{
+    // splitmix64 finaliser: outers share their high bits and names are dense indices.
+    uint64 X = reinterpret_cast<UPTRINT>(Outer) ^ (static_cast<uint64>(Name) << 32 | Name);
+    X = (X ^ (X >> 30)) * 0xbf58476d1ce4e5b9ull;
+    X = (X ^ (X >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<size_t>(X ^ (X >> 31));
+}
+
+UObject* FObjectNameTable::Find(const UObject* Outer, FName Name) const
+{
+    if (Slots.empty())
+    {
+        return nullptr;
+    }
+    const uint32 Key = Name.GetComparisonIndex();
+    const size_t Mask = Slots.size() - 1;
+    for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
+    {
+        const FSlot& Slot = Slots[I];
+        if (!Slot.Object && !Slot.bTombstone)
+        {
+            return nullptr;
+        }
+        if (Slot.Object && Slot.Outer == Outer && Slot.Name == Key)
+        {
+            return Slot.Object;
+        }
+    }
+}
+
+void FObjectNameTable::Add(const UObject* Outer, FName Name, UObject* Object)
+{
+    if ((NumUsed + 1) * 4 > Slots.size() * 3)
+    {
+        Grow();
+    }
+    const uint32 Key = Name.GetComparisonIndex();
+    const size_t Mask = Slots.size() - 1;
+    FSlot* Free = nullptr;
+    for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
+    {
+        FSlot& Slot = Slots[I];
+        if (Slot.Object && Slot.Outer == Outer && Slot.Name == Key)
+        {
+            Slot.Object = Object;
+            return;
+        }
+        if (Slot.bTombstone && !Free)
+        {
+            Free = &Slot;
+        }
+        if (!Slot.Object && !Slot.bTombstone)
+        {
+            if (!Free)
+            {
+                Free = &Slot;
+                ++NumUsed;
+            }
+            break;
+        }
+    }
+    *Free = FSlot{Outer, Object, Key, false};
+    ++NumLive;
+}
+
+void FObjectNameTable::Remove(const UObject* Outer, FName Name, const UObject* Object)
+{
+    if (Slots.empty())
+    {
+        return;
+    }
+    const uint32 Key = Name.GetComparisonIndex();
+    const size_t Mask = Slots.size() - 1;
+    for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
+    {
+        FSlot& Slot = Slots[I];
+        if (!Slot.Object && !Slot.bTombstone)
+        {
+            return;
+        }
+        if (Slot.Object && Slot.Outer == Outer && Slot.Name == Key)
+        {
+            if (Slot.Object == Object)
+            {
+                Slot = FSlot{nullptr, nullptr, 0, true};
+                --NumLive;
+            }
+            return;
+        }
+    }
+}
+
+// Doubles while the live entries fill half the table; otherwise rebuilds in place to drop
+// the tombstones that removals leave.
+void FObjectNameTable::Grow()
+{
+    size_t NewSize = Slots.empty() ? 1024 : Slots.size();
+    while ((NumLive + 1) * 2 > NewSize)
+    {
+        NewSize *= 2;
+    }
+    std::vector<FSlot> Old(NewSize);
+    Old.swap(Slots);
+    NumUsed = NumLive = 0;
+    const size_t Mask = Slots.size() - 1;
+    for (const FSlot& Slot : Old)
+    {
+        if (!Slot.Object)
+        {
+            continue;
+        }
+        size_t I = Hash(Slot.Outer, Slot.Name) & Mask;
+        while (Slots[I].Object)
+        {
+            I = (I + 1) & Mask;
+        }
+        Slots[I] = Slot;
+        ++NumUsed;
+        ++NumLive;
+    }
+}
+
 FUObjectArrayInternals& FUObjectArrayInternals::Get()
 {
     static FUObjectArrayInternals* Instance = [] {
@@ -68,7 +191,7 @@ void FUObjectArrayInternals::Register(UObject* Object)
     Object->InternalIndex = Index;
     ++NumLive;
     LinkToOuter(Object);
-    NameHash[{Object->OuterPrivate, Object->NamePrivate.GetComparisonIndex()}] = Object;
+    NameHash.Add(Object->OuterPrivate, Object->NamePrivate, Object);
 }
 
 void FUObjectArrayInternals::Unregister(UObject* Object)
@@ -83,11 +206,7 @@ void FUObjectArrayInternals::Unregister(UObject* Object)
     {
         Rehome(Items[static_cast<size_t>(ItemOf(Object).FirstInner)].Object, GetTransientPackage(), NAME_None);
     }
-    const auto Found = NameHash.find({Object->OuterPrivate, Object->NamePrivate.GetComparisonIndex()});
-    if (Found != NameHash.end() && Found->second == Object)
-    {
-        NameHash.erase(Found);
-    }
+    NameHash.Remove(Object->OuterPrivate, Object->NamePrivate, Object);
     UnlinkFromOuter(Object);
     FUObjectItem& Item = ItemOf(Object);
     Item = FUObjectItem();
@@ -96,19 +215,11 @@ void FUObjectArrayInternals::Unregister(UObject* Object)
     --NumLive;
 }
 
-UObject* FUObjectArrayInternals::FindByName(const UObject* Outer, FName Name) const
-{
-    const auto Found = NameHash.find({Outer, Name.GetComparisonIndex()});
-    return Found != NameHash.end() ? Found->second : nullptr;
-}
+UObject* FUObjectArrayInternals::FindByName(const UObject* Outer, FName Name) const { return NameHash.Find(Outer, Name); }
 
 void FUObjectArrayInternals::Rehome(UObject* Object, UObject* NewOuter, FName NewName)
 {
-    const auto Found = NameHash.find({Object->OuterPrivate, Object->NamePrivate.GetComparisonIndex()});
-    if (Found != NameHash.end() && Found->second == Object)
-    {
-        NameHash.erase(Found);
-    }
+    NameHash.Remove(Object->OuterPrivate, Object->NamePrivate, Object);
     UnlinkFromOuter(Object);
     Object->OuterPrivate = NewOuter;
     if (NewName.IsNone() || FindByName(NewOuter, NewName))
@@ -117,7 +228,7 @@ void FUObjectArrayInternals::Rehome(UObject* Object, UObject* NewOuter, FName Ne
     }
     Object->NamePrivate = NewName;
     LinkToOuter(Object);
-    NameHash[{NewOuter, NewName.GetComparisonIndex()}] = Object;
+    NameHash.Add(NewOuter, NewName, Object);
 }
 
 void FUObjectArrayInternals::LinkToOuter(UObject* Object)

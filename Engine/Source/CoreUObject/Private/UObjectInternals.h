@@ -5,7 +5,6 @@
 #include "UObject/Object.h"
 #include "UObject/Class.h"
 
-#include <unordered_map>
 #include <vector>
 
 struct FUObjectItem
@@ -21,6 +20,33 @@ struct FUObjectItem
     uint32 GCMark = 0;
 };
 
+// (outer, name) -> object: an open-addressing table, because NewObject, FindObject and the
+// destruction of every object each look a name up and node-based maps miss the cache.
+class FObjectNameTable
+{
+public:
+    UObject* Find(const UObject* Outer, FName Name) const;
+    // Replaces what the key held before.
+    void Add(const UObject* Outer, FName Name, UObject* Object);
+    // Removes the key only if it maps to Object.
+    void Remove(const UObject* Outer, FName Name, const UObject* Object);
+
+private:
+    struct FSlot
+    {
+        const UObject* Outer = nullptr;
+        UObject* Object = nullptr; // null: empty, or a tombstone when bTombstone
+        uint32 Name = 0;
+        bool bTombstone = false;
+    };
+    std::vector<FSlot> Slots;
+    size_t NumUsed = 0; // live entries and tombstones
+    size_t NumLive = 0;
+
+    static size_t Hash(const UObject* Outer, uint32 Name);
+    void Grow();
+};
+
 struct FUObjectArrayInternals
 {
     static FUObjectArrayInternals& Get();
@@ -30,20 +56,7 @@ struct FUObjectArrayInternals
     int32 NumLive = 0;
     int32 LastSerial = 0;
 
-    struct FNameKey
-    {
-        const UObject* Outer;
-        uint32 Name;
-        bool operator==(const FNameKey& Other) const { return Outer == Other.Outer && Name == Other.Name; }
-    };
-    struct FNameKeyHash
-    {
-        size_t operator()(const FNameKey& Key) const
-        {
-            return HashCombineFast(GetTypeHash(static_cast<const void*>(Key.Outer)), Key.Name * 2654435761u);
-        }
-    };
-    std::unordered_map<FNameKey, UObject*, FNameKeyHash> NameHash;
+    FObjectNameTable NameHash;
 
     FUObjectItem& ItemOf(const UObject* Object) { return Items[static_cast<size_t>(Object->InternalIndex)]; }
     FUObjectItem* ItemAt(int32 Index)
