@@ -3,6 +3,7 @@
 #include "Delegates/Delegate.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectIterator.h"
+#include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,19 @@ TEST(Object, DefaultSubobjectsGetTheirOwnerAsOuterAndTheGivenNames)
     EXPECT_EQ(Actor->GetDefaultSubobjectByName(TEXT("Secret")), Actor->GetSecret());
     EXPECT_EQ(FindObject<UTestSubComponent>(nullptr, TEXT("/Game/Maps/Arena.Arena:Root.Sub")), Root->Sub);
     EXPECT_EQ(FindObject<UTestComponent>(Actor, TEXT("Root")), Root);
+}
+
+template <typename T>
+concept CanReadHidden = requires(T* Object) { Object->Hidden; };
+
+TEST(Object, GeneratedBodyLeavesTheFollowingMembersPrivate)
+{
+    static_assert(!CanReadHidden<UTestDefaultAccess>);
+    UTestDefaultAccess* Object = NewObject<UTestDefaultAccess>();
+    const FProperty* Hidden = UTestDefaultAccess::StaticClass()->FindPropertyByName(FName(TEXT("Hidden")));
+    ASSERT_NE(Hidden, nullptr);
+    EXPECT_EQ(*Hidden->ContainerPtrToValuePtr<int32>(Object), 4);
+    EXPECT_TRUE(Hidden->HasAnyPropertyFlags(CPF_NativeAccessSpecifierPrivate));
 }
 
 TEST(Object, CreateDefaultSubobjectOutsideAConstructorReturnsNull)

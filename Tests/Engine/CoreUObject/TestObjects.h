@@ -168,6 +168,16 @@ private:
     int32 PrivateCounter = 7;
 };
 
+// No access specifier after GENERATED_BODY(): the member is private, as in the engine.
+UCLASS()
+class UTestDefaultAccess : public UObject
+{
+    GENERATED_BODY()
+
+    UPROPERTY()
+    int32 Hidden = 4;
+};
+
 UCLASS()
 class UTestWithInitializer : public UObject
 {
