@@ -3,9 +3,45 @@
 
 in vec3 vPos;
 in vec3 vNormal;
+flat in vec2 vFaceSize;
+
+#ifdef MERGED
+// A rectangle of faces of a grid: each pixel finds its cell and reads that instance's data.
+in vec3 vCellPos;
+flat in ivec3 vRectStart;
+flat in ivec3 vRectEnd;
+flat in int vFace;
+uniform usamplerBuffer uCells;      // per grid cell: instance index + 1, 0 when empty
+uniform samplerBuffer uInstances;
+uniform ivec3 uGridDims;
+
+const vec3 CellT[6] = vec3[6](vec3(0, 1, 0), vec3(0, -1, 0), vec3(-1, 0, 0), vec3(1, 0, 0), vec3(1, 0, 0), vec3(0, 1, 0));
+const vec3 CellB[6] = vec3[6](vec3(0, 0, 1), vec3(0, 0, 1), vec3(0, 0, 1), vec3(0, 0, 1), vec3(0, 1, 0), vec3(1, 0, 0));
+
+vec2 MergedUV;
+vec2 MergedLineUV;
+vec4 MergedCustom;
+
+void ResolveCell()
+{
+    ivec3 Cell = clamp(ivec3(floor(vCellPos + 0.5)), vRectStart, vRectEnd);
+    Cell[vFace >> 1] = vRectStart[vFace >> 1];
+    int Index = int(texelFetch(uCells, Cell.x + uGridDims.x * (Cell.y + uGridDims.y * Cell.z)).r) - 1;
+    MergedCustom = mix(uCustomDefault, texelFetch(uInstances, max(Index, 0) * 4 + 3), uCustomMask);
+    vec3 Local = vCellPos - vec3(Cell);
+    MergedUV = vec2(dot(Local, CellT[vFace]), dot(Local, CellB[vFace])) + 0.5;
+    MergedLineUV = vec2(dot(vCellPos, CellT[vFace]), dot(vCellPos, CellB[vFace])) + 0.5;
+}
+
+#define vUV MergedUV
+#define vCustom MergedCustom
+// Continuous across the rectangle, so derivatives see no seams between its cells.
+vec2 LineUV() { return MergedLineUV; }
+#else
 in vec2 vUV;
 flat in vec4 vCustom;
-flat in vec2 vFaceSize;
+vec2 LineUV() { return vUV; }
+#endif
 
 layout(location = 0) out vec4 oColor;
 
@@ -126,3 +162,8 @@ float EdgeLineCoverage(vec2 UV, vec2 W)
     vec2 C = clamp((FB - FA) / (2.0 * H), 0.0, 1.0);
     return 1.0 - (1.0 - C.x) * (1.0 - C.y);
 }
+
+#ifdef MERGED
+// The material's main runs after the pixel has found its cell.
+#define main MaterialMain
+#endif

@@ -14,7 +14,7 @@ void main()
     vec3 Base = Color.rgb;
     vec3 Lit = LitColor(Base * FillAlbedo + vec3(0.01), vPos, N);
     vec2 W = min(vec2(EdgeWidth), vec2(MaxEdgeUnits) / max(vFaceSize, vec2(1e-3)));
-    float Line = EdgeLineCoverage(vUV, W);
+    float Line = EdgeLineCoverage(LineUV(), W);
     float Strength = mix(GridStrength, 1.0, clamp(vCustom.x, 0.0, 1.0));
     vec3 Emissive = Base * (FillGlow + EdgeGlow * Strength * Line);
     oColor = vec4(Lit + Emissive, 1.0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <functional>
 #include <vector>
 
@@ -89,8 +91,49 @@ TEST(FaceMask, GridHidesExactlyTheFacesTouchingANeighbour)
             }
         }
         std::vector<uint8_t> Masks(Cubes.size(), 0xFF);
-        EXPECT_TRUE(ComputeInstanceFaceMasks(Cubes.data(), static_cast<int32_t>(Cubes.size()), Masks.data()));
+        FInstanceGrid Grid;
+        EXPECT_TRUE(ComputeInstanceFaceMasks(Cubes.data(), static_cast<int32_t>(Cubes.size()), Masks.data(), &Grid));
         EXPECT_EQ(Masks, BruteForceMasks(Cubes, Pitch));
+        EXPECT_FLOAT_EQ(Grid.Pitch, Pitch);
+        EXPECT_FALSE(Grid.bHasDuplicates);
+
+        // The merged rectangles cover every visible face exactly once, and nothing else.
+        std::vector<FFaceRect> Rects;
+        int32_t Groups[7];
+        MergeGridFaces(Grid, Masks.data(), Rects, Groups);
+        std::map<std::array<int32_t, 4>, int> Covered;
+        for (int F = 0; F < 6; ++F)
+        {
+            for (int32_t R = Groups[F]; R < Groups[F + 1]; ++R)
+            {
+                const FFaceRect& Rect = Rects[static_cast<size_t>(R)];
+                EXPECT_EQ(Rect.Face, F);
+                const int A1 = (F / 2 + 1) % 3, A2 = (F / 2 + 2) % 3;
+                for (int32_t J = 0; J < Rect.Size2; ++J)
+                {
+                    for (int32_t I = 0; I < Rect.Size1; ++I)
+                    {
+                        std::array<int32_t, 4> Key = {Rect.Start[0] + Grid.CellMin[0], Rect.Start[1] + Grid.CellMin[1],
+                                                      Rect.Start[2] + Grid.CellMin[2], F};
+                        Key[A1] += I;
+                        Key[A2] += J;
+                        ++Covered[Key];
+                    }
+                }
+            }
+        }
+        std::map<std::array<int32_t, 4>, int> Expected;
+        for (size_t I = 0; I < Cubes.size(); ++I)
+        {
+            for (int F = 0; F < 6; ++F)
+            {
+                if (Masks[I] & (1u << F))
+                {
+                    Expected[{Grid.Cells[I * 3], Grid.Cells[I * 3 + 1], Grid.Cells[I * 3 + 2], F}] = 1;
+                }
+            }
+        }
+        EXPECT_EQ(Covered, Expected);
     }
 }
 

@@ -166,13 +166,14 @@ bool CompileStage(GLenum Stage, const std::string& Source, const std::string& Na
 }
 
 bool FGLShaderLibrary::Build(FGLProgram& Out, const std::string& Vertex, const std::string& Fragment,
-                             const std::string& Prelude, std::string& OutError)
+                             const std::string& Prelude, std::string& OutError, const std::string& FragmentPostlude)
 {
     std::string VS, FS;
     if (!LoadSource(Vertex, VS, 0, OutError) || !LoadSource(Fragment, FS, 0, OutError))
     {
         return false;
     }
+    FS += FragmentPostlude;
     GLuint V = 0, F = 0;
     if (!CompileStage(GL_VERTEX_SHADER, InsertPrelude(VS, Prelude), Vertex, V, OutError))
     {
@@ -255,6 +256,7 @@ bool FGLRenderer::Init(const std::string& ShaderDir, std::string& OutError)
 
     const bool bOk = Shaders.Build(ShadowStatic, "Scene.vert", "Shadow.frag", "", OutError) &&
                      Shaders.Build(ShadowInstanced, "Scene.vert", "Shadow.frag", "#define INSTANCED 1\n", OutError) &&
+                     Shaders.Build(ShadowMerged, "Scene.vert", "Shadow.frag", "#define MERGED 1\n", OutError) &&
                      Shaders.Build(BloomPrefilter, "Fullscreen.vert", "BloomPrefilter.frag", "", OutError) &&
                      Shaders.Build(BloomDown, "Fullscreen.vert", "BloomDown.frag", "", OutError) &&
                      Shaders.Build(BloomUp, "Fullscreen.vert", "BloomUp.frag", "", OutError) &&
@@ -302,7 +304,7 @@ int32_t FGLRenderer::AddMaterial(const std::string& Name, const FMaterialFileDat
         if (M.Name == Name)
         {
             // The program is rebuilt from the new data on first use.
-            for (FGLProgram* P : {&M.StaticProgram, &M.InstancedProgram})
+            for (FGLProgram* P : {&M.StaticProgram, &M.InstancedProgram, &M.MergedProgram})
             {
                 if (P->Id)
                 {
@@ -359,8 +361,10 @@ bool FGLRenderer::BuildMaterial(FGLMaterial& M)
     const std::string Defines = ParameterDefines(M.Data);
     const std::string Fragment = M.Data.ShaderName + ".frag";
     std::string Error;
+    static const std::string MergedMain = "\n#undef main\nvoid main()\n{\n    ResolveCell();\n    MaterialMain();\n}\n";
     if (!Shaders.Build(M.StaticProgram, "Scene.vert", Fragment, Defines, Error) ||
-        !Shaders.Build(M.InstancedProgram, "Scene.vert", Fragment, "#define INSTANCED 1\n" + Defines, Error))
+        !Shaders.Build(M.InstancedProgram, "Scene.vert", Fragment, "#define INSTANCED 1\n" + Defines, Error) ||
+        !Shaders.Build(M.MergedProgram, "Scene.vert", Fragment, "#define MERGED 1\n" + Defines, Error, MergedMain))
     {
         std::fprintf(stderr, "Renderer: material %s: %s\n", M.Name.c_str(), Error.c_str());
         M.bFailed = true;
@@ -388,6 +392,7 @@ void FGLRenderer::DestroyPrimitive(uint64_t Id)
     }
     ReleaseBufferTexture(P->InstanceBuffer, P->InstanceTexture);
     ReleaseBufferTexture(P->FaceBuffer, P->FaceTexture);
+    ReleaseBufferTexture(P->CellBuffer, P->CellTexture);
     const uint32_t Generation = P->Generation;
     *P = FGLPrimitive();
     P->Generation = Generation;
@@ -505,12 +510,110 @@ void FGLRenderer::EnsureQuadIndices(int32_t Faces)
     QuadIndexFaces = Count;
 }
 
+namespace
+{
+// Rectangle records pack cells in 10 bits per axis and sizes in 14 bits.
+constexpr int32_t MaxMergedDim = 1023;
+constexpr int64_t MaxMergedCells = int64_t(1) << 22;
+
+bool CanMerge(const FInstanceGrid& Grid)
+{
+    int64_t Volume = 1;
+    for (int A = 0; A < 3; ++A)
+    {
+        const int32_t Dim = Grid.CellMax[A] - Grid.CellMin[A] + 1;
+        if (Dim > MaxMergedDim)
+        {
+            return false;
+        }
+        Volume *= Dim;
+    }
+    return Volume <= MaxMergedCells;
+}
+}
+
+// One record per visible face (instance << 3 | face), grouped by direction.
+void FGLRenderer::BuildFaceList(FGLPrimitive& P, const std::vector<uint8_t>& Masks)
+{
+    const int32_t Count = static_cast<int32_t>(P.Instances.size());
+    std::vector<uint32_t> Faces;
+    Faces.reserve(static_cast<size_t>(Count) * 2);
+    for (int F = 0; F < 6; ++F)
+    {
+        P.FaceGroupStart[F] = static_cast<int32_t>(Faces.size());
+        P.PlaneMin[F] = INFINITY;
+        P.PlaneMax[F] = -INFINITY;
+        const int Axis = F / 2;
+        const float Side = (F % 2 == 0) ? 0.5f : -0.5f;
+        for (int32_t I = 0; I < Count; ++I)
+        {
+            if (Masks[static_cast<size_t>(I)] & (1u << F))
+            {
+                Faces.push_back((static_cast<uint32_t>(I) << 3) | static_cast<uint32_t>(F));
+                const FAffine3x4& M = P.Instances[static_cast<size_t>(I)];
+                const float Plane = M.R[Axis][3] + Side * EngineCubeSize * M.R[Axis][Axis];
+                P.PlaneMin[F] = std::min(P.PlaneMin[F], Plane);
+                P.PlaneMax[F] = std::max(P.PlaneMax[F], Plane);
+            }
+        }
+    }
+    P.FaceGroupStart[6] = static_cast<int32_t>(Faces.size());
+    P.NumFaces = static_cast<int32_t>(Faces.size());
+    UploadBufferTexture(P.FaceBuffer, P.FaceTexture, GL_R32UI, Faces.data(), Faces.size() * sizeof(uint32_t));
+    ReleaseBufferTexture(P.CellBuffer, P.CellTexture);
+}
+
+// Rectangles of coplanar visible faces, plus the cell-to-instance table their pixels read.
+void FGLRenderer::BuildMergedFaces(FGLPrimitive& P, const FInstanceGrid& Grid, const std::vector<uint8_t>& Masks)
+{
+    std::vector<FFaceRect> Rects;
+    MergeGridFaces(Grid, Masks.data(), Rects, P.FaceGroupStart);
+    std::vector<uint32_t> Records(Rects.size() * 2);
+    for (int F = 0; F < 6; ++F)
+    {
+        P.PlaneMin[F] = INFINITY;
+        P.PlaneMax[F] = -INFINITY;
+    }
+    for (size_t I = 0; I < Rects.size(); ++I)
+    {
+        const FFaceRect& R = Rects[I];
+        Records[I * 2] = static_cast<uint32_t>(R.Start[0]) | (static_cast<uint32_t>(R.Start[1]) << 10) |
+                         (static_cast<uint32_t>(R.Start[2]) << 20);
+        Records[I * 2 + 1] =
+            R.Face | (static_cast<uint32_t>(R.Size1 - 1) << 3) | (static_cast<uint32_t>(R.Size2 - 1) << 17);
+        const int Axis = R.Face / 2;
+        const float Side = (R.Face % 2 == 0) ? 0.5f : -0.5f;
+        const float Plane = Grid.Origin[Axis] + Grid.Pitch * (float(R.Start[Axis] + Grid.CellMin[Axis]) + Side);
+        P.PlaneMin[R.Face] = std::min(P.PlaneMin[R.Face], Plane);
+        P.PlaneMax[R.Face] = std::max(P.PlaneMax[R.Face], Plane);
+    }
+    P.NumFaces = static_cast<int32_t>(Rects.size());
+    UploadBufferTexture(P.FaceBuffer, P.FaceTexture, GL_RG32UI, Records.data(), Records.size() * sizeof(uint32_t));
+
+    for (int A = 0; A < 3; ++A)
+    {
+        P.GridDims[A] = Grid.CellMax[A] - Grid.CellMin[A] + 1;
+        P.GridOrigin[A] = Grid.Origin[A] + Grid.Pitch * float(Grid.CellMin[A]);
+    }
+    P.GridOrigin[3] = Grid.Pitch;
+    std::vector<uint32_t> Cells(static_cast<size_t>(P.GridDims[0]) * P.GridDims[1] * P.GridDims[2], 0u);
+    const size_t Count = Grid.Cells.size() / 3;
+    for (size_t I = 0; I < Count; ++I)
+    {
+        const int32_t X = Grid.Cells[I * 3] - Grid.CellMin[0], Y = Grid.Cells[I * 3 + 1] - Grid.CellMin[1],
+                      Z = Grid.Cells[I * 3 + 2] - Grid.CellMin[2];
+        Cells[static_cast<size_t>(X + P.GridDims[0] * (Y + P.GridDims[1] * Z))] = static_cast<uint32_t>(I + 1);
+    }
+    UploadBufferTexture(P.CellBuffer, P.CellTexture, GL_R32UI, Cells.data(), Cells.size() * sizeof(uint32_t));
+}
+
 void FGLRenderer::UploadInstances(FGLPrimitive& P)
 {
     P.bInstancesDirty = false;
     const int32_t Count = static_cast<int32_t>(P.Instances.size());
     std::vector<uint8_t> Masks(static_cast<size_t>(Count));
-    P.bGrid = ComputeInstanceFaceMasks(P.Instances.data(), Count, Masks.data());
+    FInstanceGrid Grid;
+    P.bGrid = ComputeInstanceFaceMasks(P.Instances.data(), Count, Masks.data(), &Grid);
     if (!bHideSharedFaces)
     {
         P.bGrid = false;
@@ -541,35 +644,15 @@ void FGLRenderer::UploadInstances(FGLPrimitive& P)
         }
     }
 
-    // Faces grouped by direction, so a grid can skip whole directions that face away.
-    std::vector<uint32_t> Faces;
-    Faces.reserve(static_cast<size_t>(Count) * 2);
-    for (int F = 0; F < 6; ++F)
+    P.bMerged = P.bGrid && !Grid.bHasDuplicates && CanMerge(Grid);
+    if (P.bMerged)
     {
-        P.FaceGroupStart[F] = static_cast<int32_t>(Faces.size());
-        P.PlaneMin[F] = INFINITY;
-        P.PlaneMax[F] = -INFINITY;
-        const int Axis = F / 2;
-        const float Side = (F % 2 == 0) ? 0.5f : -0.5f;
-        for (int32_t I = 0; I < Count; ++I)
-        {
-            if (Masks[static_cast<size_t>(I)] & (1u << F))
-            {
-                Faces.push_back((static_cast<uint32_t>(I) << 3) | static_cast<uint32_t>(F));
-                if (P.bGrid)
-                {
-                    const FAffine3x4& M = P.Instances[static_cast<size_t>(I)];
-                    const float Plane = M.R[Axis][3] + Side * EngineCubeSize * M.R[Axis][Axis];
-                    P.PlaneMin[F] = std::min(P.PlaneMin[F], Plane);
-                    P.PlaneMax[F] = std::max(P.PlaneMax[F], Plane);
-                }
-            }
-        }
+        BuildMergedFaces(P, Grid, Masks);
     }
-    P.FaceGroupStart[6] = static_cast<int32_t>(Faces.size());
-    P.NumFaces = static_cast<int32_t>(Faces.size());
-
+    else
+    {
+        BuildFaceList(P, Masks);
+    }
     UploadBufferTexture(P.InstanceBuffer, P.InstanceTexture, GL_RGBA32F, Texels.data(), Texels.size() * sizeof(float));
-    UploadBufferTexture(P.FaceBuffer, P.FaceTexture, GL_R32UI, Faces.data(), Faces.size() * sizeof(uint32_t));
     ++P.Revision;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Renderer/CanvasDrawList.h"
+#include "Renderer/FaceMask.h"
 #include "Renderer/MaterialFile.h"
 #include "Renderer/PngFile.h"
 #include "Renderer/RenderMath.h"
@@ -31,7 +32,7 @@ public:
     void SetDirectory(const std::string& Dir) { Directory = Dir; }
     // Vertex + fragment program; Prelude goes right after the #version line of both stages.
     bool Build(FGLProgram& Out, const std::string& Vertex, const std::string& Fragment, const std::string& Prelude,
-               std::string& OutError);
+               std::string& OutError, const std::string& FragmentPostlude = std::string());
 
 private:
     bool LoadSource(const std::string& Name, std::string& Out, int Depth, std::string& OutError);
@@ -53,6 +54,7 @@ struct FGLMaterial
     std::string Name;
     FGLProgram StaticProgram;
     FGLProgram InstancedProgram;
+    FGLProgram MergedProgram;
     bool bBuilt = false;
     bool bFailed = false;
 };
@@ -84,6 +86,11 @@ struct FGLPrimitive
     int32_t NumFaces = 0;
     int32_t FaceGroupStart[7] = {};
     bool bGrid = false;
+    // Grids draw rectangles of coplanar faces, each pixel looking its cell up.
+    bool bMerged = false;
+    GLuint CellBuffer = 0, CellTexture = 0;
+    float GridOrigin[4] = {};
+    int32_t GridDims[3] = {};
     float PlaneMin[6] = {};
     float PlaneMax[6] = {};
     FBox3f LocalBounds;
@@ -167,6 +174,8 @@ private:
 
     bool BuildMaterial(FGLMaterial& M);
     void UploadInstances(FGLPrimitive& P);
+    void BuildFaceList(FGLPrimitive& P, const std::vector<uint8_t>& Masks);
+    void BuildMergedFaces(FGLPrimitive& P, const FInstanceGrid& Grid, const std::vector<uint8_t>& Masks);
     void EnsureQuadIndices(int32_t Faces);
     void EnsureSceneTargets(int Width, int Height, int32_t BloomLevels);
     void CullAndCollect(const FViewTransform& View, uint64_t ViewerId, std::vector<FDrawItem>& Out);
@@ -174,6 +183,7 @@ private:
                        const std::vector<uint32_t>& Lights);
     void RenderShadows(const FViewTransform& View, int32_t Quality, std::vector<uint32_t>& OutLights,
                        std::vector<int32_t>& OutSlots, FRenderFrameStats& Stats);
+    FGLProgram& ProgramFor(FGLMaterial& M, const FGLPrimitive& P);
     void DrawPrimitive(FGLProgram& Program, const FDrawItem& Item, float CullSign, const FMaterialFileData* Material,
                        FRenderFrameStats& Stats);
     void RenderBloom(const FRenderPostProcess& Post, int32_t Levels);
@@ -197,7 +207,7 @@ private:
     GLuint QuadIndexBuffer = 0;
     int32_t QuadIndexFaces = 0;
 
-    FGLProgram ShadowStatic, ShadowInstanced;
+    FGLProgram ShadowStatic, ShadowInstanced, ShadowMerged;
     FGLProgram BloomPrefilter, BloomDown, BloomUp, Composite, Blit, Canvas;
 
     FGLTarget SceneTarget;

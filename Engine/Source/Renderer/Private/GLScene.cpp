@@ -19,7 +19,7 @@ constexpr float ShadowNearPlane = 2.0f;
 
 // Texture units of the scene programs.
 constexpr int LightBlockBinding = 0;
-constexpr int UnitClusters = 2, UnitIndices = 3, UnitInstances = 4, UnitFaces = 5, UnitShadow = 6;
+constexpr int UnitClusters = 2, UnitIndices = 3, UnitInstances = 4, UnitFaces = 5, UnitShadow = 6, UnitCells = 7;
 
 // The cube shadow faces: forward, right, up (matching Surface.glsl).
 const FVec3f ShadowForward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -237,6 +237,7 @@ void FGLRenderer::BindSceneUniforms(FGLProgram& P, const FViewTransform& View, c
     glUniform1i(P.Loc("uInstances"), UnitInstances);
     glUniform1i(P.Loc("uFaces"), UnitFaces);
     glUniform1i(P.Loc("uShadowAtlas"), UnitShadow);
+    glUniform1i(P.Loc("uCells"), UnitCells);
     glUniform3i(P.Loc("uClusterDims"), ClusterDims[0], ClusterDims[1], ClusterDims[2]);
     glUniform3f(P.Loc("uClusterParams"), ClusterParams[0], ClusterParams[1], ClusterParams[2]);
     const int Cells = std::max(1, static_cast<int>(std::ceil(std::sqrt(float(std::max(ShadowSlotCount, 1) * 6)))));
@@ -244,6 +245,15 @@ void FGLRenderer::BindSceneUniforms(FGLProgram& P, const FViewTransform& View, c
     glUniform3f(P.Loc("uAmbientSky"), Env.AmbientSky.R, Env.AmbientSky.G, Env.AmbientSky.B);
     glUniform3f(P.Loc("uAmbientGround"), Env.AmbientGround.R, Env.AmbientGround.G, Env.AmbientGround.B);
     glUniform1f(P.Loc("uCullSign"), 1.0f);
+}
+
+FGLProgram& FGLRenderer::ProgramFor(FGLMaterial& M, const FGLPrimitive& P)
+{
+    if (!P.bInstanced)
+    {
+        return M.StaticProgram;
+    }
+    return P.bMerged ? M.MergedProgram : M.InstancedProgram;
 }
 
 void FGLRenderer::DrawPrimitive(FGLProgram& Program, const FDrawItem& Item, float CullSign,
@@ -276,6 +286,13 @@ void FGLRenderer::DrawPrimitive(FGLProgram& Program, const FDrawItem& Item, floa
     glBindTexture(GL_TEXTURE_BUFFER, P.InstanceTexture);
     glActiveTexture(GL_TEXTURE0 + UnitFaces);
     glBindTexture(GL_TEXTURE_BUFFER, P.FaceTexture);
+    if (P.bMerged)
+    {
+        glActiveTexture(GL_TEXTURE0 + UnitCells);
+        glBindTexture(GL_TEXTURE_BUFFER, P.CellTexture);
+        glUniform4fv(Program.Loc("uGridOrigin"), 1, P.GridOrigin);
+        glUniform3i(Program.Loc("uGridDims"), P.GridDims[0], P.GridDims[1], P.GridDims[2]);
+    }
 
     GLsizei Counts[6];
     const void* Offsets[6];
@@ -499,9 +516,9 @@ void FGLRenderer::RenderShadows(const FViewTransform& View, int32_t Quality, std
             FPlane4 Planes[5];
             FrustumPlanes(FaceView, Planes);
             const FMat4f VP = FaceView.RelativeViewProjection(bZeroToOneDepth);
-            for (int Variant = 0; Variant < 2; ++Variant)
+            for (int Variant = 0; Variant < 3; ++Variant)
             {
-                FGLProgram& Program = Variant ? ShadowInstanced : ShadowStatic;
+                FGLProgram& Program = Variant == 2 ? ShadowMerged : (Variant ? ShadowInstanced : ShadowStatic);
                 glUseProgram(Program.Id);
                 glUniformMatrix4fv(Program.Loc("uViewProj"), 1, GL_FALSE, VP.M);
                 glUniform1f(Program.Loc("uInvRadius"), 1.0f / std::max(Radius, 1e-3f));
@@ -509,7 +526,8 @@ void FGLRenderer::RenderShadows(const FViewTransform& View, int32_t Quality, std
                 glUniform1i(Program.Loc("uFaces"), UnitFaces);
                 for (const FDrawItem& Item : Casters)
                 {
-                    if (Item.Primitive->bInstanced != (Variant == 1))
+                    const int Kind = Item.Primitive->bInstanced ? (Item.Primitive->bMerged ? 2 : 1) : 0;
+                    if (Kind != Variant)
                     {
                         continue;
                     }
@@ -718,7 +736,7 @@ void FGLRenderer::RenderScene(const FViewTransform& DisplayView, uint64_t Viewer
         const FGLPrimitive& P = *Items[I].Primitive;
         const FBox3f B = (P.bInstanced ? P.LocalBounds : CubeBox()).Transformed(Items[I].Model);
         const float Distance = std::sqrt(SquaredDistancePointBox(FVec3f(0, 0, 0), B));
-        const float Group = float(P.Material * 2 + (P.bInstanced ? 1 : 0));
+        const float Group = float(P.Material * 3 + (P.bInstanced ? (P.bMerged ? 2 : 1) : 0));
         Order[I] = {Group * 1e7f + std::min(Distance, 9e6f), I};
     }
     std::sort(Order.begin(), Order.end());
@@ -731,7 +749,7 @@ void FGLRenderer::RenderScene(const FViewTransform& DisplayView, uint64_t Viewer
     {
         const FDrawItem& Item = Items[Index];
         FGLMaterial& M = Materials[static_cast<size_t>(Item.Primitive->Material)];
-        FGLProgram& Program = Item.Primitive->bInstanced ? M.InstancedProgram : M.StaticProgram;
+        FGLProgram& Program = ProgramFor(M, *Item.Primitive);
         if (&Program != Current)
         {
             BindSceneUniforms(Program, View, Environment);

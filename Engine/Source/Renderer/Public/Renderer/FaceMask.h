@@ -4,6 +4,7 @@
 // on a grid, and most of their faces touch a neighbour; those faces can never be seen, so the
 // renderer draws only the others.
 #include <cstdint>
+#include <vector>
 
 #include "Renderer/RenderMath.h"
 
@@ -31,3 +32,31 @@ bool IsDegenerateTransform(const FAffine3x4& M);
 // true. Otherwise every instance keeps all six faces and the result is false. Degenerate
 // instances always get 0.
 bool ComputeInstanceFaceMasks(const FAffine3x4* Instances, int32_t Count, uint8_t* OutMasks);
+
+// The grid a set of equal, unrotated cubes sits on.
+struct FInstanceGrid
+{
+    FVec3f Origin;    // centre of cell (0, 0, 0) in component space
+    float Pitch = 0;  // cell size (the cubes' edge length)
+    int32_t CellMin[3] = {0, 0, 0};
+    int32_t CellMax[3] = {0, 0, 0};
+    bool bHasDuplicates = false;     // two instances in one cell
+    std::vector<int32_t> Cells;      // per instance: x, y, z
+};
+
+// As above; when the instances form a grid it is described in OutGrid.
+bool ComputeInstanceFaceMasks(const FAffine3x4* Instances, int32_t Count, uint8_t* OutMasks, FInstanceGrid* OutGrid);
+
+// A run of coplanar visible faces merged into one rectangle: cells Start .. Start + Size - 1
+// along the two axes after the normal's (Axis + 1 and Axis + 2, modulo 3), all in one layer.
+struct FFaceRect
+{
+    int32_t Start[3];
+    uint8_t Face;  // 0..5 as in ECubeFace
+    int32_t Size1, Size2;
+};
+
+// Greedy rectangles covering exactly the visible faces of a grid (cells relative to CellMin),
+// grouped by face direction; OutGroupStart[f] .. OutGroupStart[f + 1] are the rectangles of face f.
+void MergeGridFaces(const FInstanceGrid& Grid, const uint8_t* Masks, std::vector<FFaceRect>& OutRects,
+                    int32_t OutGroupStart[7]);
