@@ -1,0 +1,4 @@
+#pragma once
+
+// EWindowMode lives with the other engine enums.
+#include "Engine/EngineTypes.h"
