@@ -338,3 +338,55 @@ TEST(RenderScene, DegenerateAndHiddenPrimitivesDrawNothing)
     ASSERT_TRUE(RenderTest::ReadImage(Path, Image));
     EXPECT_GT(Image.At(80, 60)[0], 100);
 }
+
+TEST(RenderScene, CastersOutsideTheViewStillCastShadows)
+{
+    ZD_REQUIRE_GL(Device, 160, 120);
+    const FMaterialFileData Basic = RenderTest::LoadContentMaterial("/Engine/BasicShapes/BasicShapeMaterial.BasicShapeMaterial");
+    const FRenderMaterialId BasicId = Device->RegisterMaterial("Basic", Basic);
+    float Params[MaxMaterialParameterFloats];
+    Basic.FillDefaults(Params);
+    const FRenderPrimitiveId Floor = Device->CreatePrimitive(false);
+    Device->SetPrimitiveMaterial(Floor, BasicId, Params);
+    Device->SetPrimitiveTransform(Floor, RenderTest::Box(FVector(0, 0, -10), FVector(2000, 2000, 20)));
+
+    // A slab of cubes above the camera, between it and the light: out of view, over the floor it shades.
+    std::vector<FTransform> Slab;
+    for (int Y = -2; Y <= 2; ++Y)
+    {
+        for (int X = -2; X <= 2; ++X)
+        {
+            Slab.push_back(RenderTest::Box(FVector(X * 20.0, Y * 20.0, 250), FVector(20, 20, 20)));
+        }
+    }
+    const FRenderPrimitiveId Caster = Device->CreatePrimitive(true);
+    Device->SetPrimitiveMaterial(Caster, BasicId, Params);
+    Device->SetPrimitiveInstances(Caster, Slab.data(), static_cast<int32>(Slab.size()), nullptr, 0);
+    FRenderPointLight Light;
+    Light.Position = FVector(0, 0, 400);
+    Light.Intensity = 40.0f;
+    Light.AttenuationRadius = 2000.0f;
+    Light.bCastShadow = true;
+    Device->SetLight(Device->CreateLight(), Light);
+
+    FRenderView View;
+    View.Location = FVector(0, 0, 150);
+    View.Rotation = FRotator(-90, 0, 0);
+    auto CentreBrightness = [&](const char* Name) {
+        const std::string Path = RenderTest::TempPath(Name);
+        Device->RequestScreenshot(Path, false);
+        Device->BeginFrame(View, RenderTest::PlainPost());
+        Device->RenderScene();
+        Device->EndFrame();
+        FImageRGBA8 Image;
+        EXPECT_TRUE(RenderTest::ReadImage(Path, Image));
+        return Image.Pixels.empty() ? 0 : int(Image.At(80, 60)[0]);
+    };
+    const int Shadowed = CentreBrightness("shadowed.png");
+    FRenderPrimitiveFlags NoShadow;
+    NoShadow.bCastShadow = false;
+    Device->SetPrimitiveFlags(Caster, NoShadow);
+    const int Lit = CentreBrightness("lit.png");
+    EXPECT_GT(Lit, 120);
+    EXPECT_LT(Shadowed * 3, Lit);
+}

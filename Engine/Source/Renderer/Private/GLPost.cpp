@@ -5,6 +5,12 @@
 
 namespace
 {
+// Manual exposure as a camera meters it: the brightest unclipped luminance is 1.2 x 2^EV.
+float ExposureScale(const FRenderPostProcess& Post)
+{
+    return std::exp2(Post.ExposureBias) / 1.2f;
+}
+
 void DrawFullscreen()
 {
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -34,7 +40,7 @@ void FGLRenderer::RenderBloom(const FRenderPostProcess& Post, int32_t Levels)
     BindSource(BloomPrefilter, SceneTarget.Color, 0, "uSource");
     glUniform2f(BloomPrefilter.Loc("uTexel"), 1.0f / float(SceneTarget.Width), 1.0f / float(SceneTarget.Height));
     glUniform1f(BloomPrefilter.Loc("uThreshold"), std::max(Post.BloomThreshold, 0.0f));
-    glUniform1f(BloomPrefilter.Loc("uExposure"), std::exp2(Post.ExposureBias));
+    glUniform1f(BloomPrefilter.Loc("uExposure"), ExposureScale(Post));
     DrawFullscreen();
 
     glUseProgram(BloomDown.Id);
@@ -77,7 +83,7 @@ void FGLRenderer::RenderComposite(const FRenderPostProcess& Post, int32_t BloomL
     BindSource(Composite, SceneTarget.Color, 0, "uScene");
     BindSource(Composite, BloomTargets.empty() ? WhiteTexture : BloomTargets[0].Color, 1, "uBloom");
     const float BloomScale = BloomTargets.empty() ? 0.0f : Post.BloomIntensity / float(std::max(BloomLevels, 1));
-    glUniform1f(Composite.Loc("uExposure"), std::exp2(Post.ExposureBias));
+    glUniform1f(Composite.Loc("uExposure"), ExposureScale(Post));
     glUniform1f(Composite.Loc("uBloomIntensity"), BloomScale);
     glUniform1f(Composite.Loc("uFringe"), std::max(Post.SceneFringeIntensity, 0.0f));
     glUniform1f(Composite.Loc("uVignette"), std::max(Post.VignetteIntensity, 0.0f));

@@ -198,10 +198,6 @@ void FGLRenderer::CullAndCollect(const FViewTransform& View, uint64_t ViewerId, 
         {
             continue;
         }
-        if (P.bInstanced && P.bInstancesDirty)
-        {
-            UploadInstances(P);
-        }
         if (P.bInstanced && P.NumFaces == 0)
         {
             continue;
@@ -674,6 +670,14 @@ void FGLRenderer::RenderScene(const FViewTransform& DisplayView, uint64_t Viewer
     View.Width = Width;
     View.Height = Height;
 
+    // Everything dirty is uploaded, seen or not: shadows need casters outside the view too.
+    for (FGLPrimitive& P : Primitives)
+    {
+        if (P.bAlive && P.bInstanced && P.bInstancesDirty)
+        {
+            UploadInstances(P);
+        }
+    }
     std::vector<FDrawItem> Items;
     CullAndCollect(View, ViewerId, Items);
     Stats.PrimitivesDrawn = static_cast<int32_t>(Items.size());

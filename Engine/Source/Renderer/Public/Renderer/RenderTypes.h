@@ -70,7 +70,7 @@ struct FRenderPostProcess
     float BloomThreshold = -1.0f;  // below 0: everything blooms a little
     float SceneFringeIntensity = 0.0f;
     float VignetteIntensity = 0.4f;
-    float ExposureBias = 0.0f;  // manual exposure: scene x 2^bias
+    float ExposureBias = 0.0f;  // manual exposure: scene x 2^bias / 1.2
 };
 
 // Light that reaches every surface: a dim sky from above and a darker ground bounce.
