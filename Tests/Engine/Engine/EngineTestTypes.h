@@ -8,6 +8,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/SaveGame.h"
+#include "InputCoreTypes.h"
 #include "Templates/Function.h"
 #include "EngineTestTypes.generated.h"
 
@@ -136,6 +137,9 @@ public:
 
     UPROPERTY()
     TArray<FTestKey> Bindings;
+
+    UPROPERTY()
+    TArray<FKey> Keys;
 
     UPROPERTY()
     TArray<int32> Ammo;

@@ -91,6 +91,7 @@ protected:
         Record->GraphicsQuality = -4;
         Record->bScreenShake = false;
         Record->Bindings = {FTestKey{FName(TEXT("W"))}, FTestKey{FName(TEXT("SpaceBar"))}, FTestKey{FName(TEXT("LeftMouseButton"))}};
+        Record->Keys = {EKeys::W, EKeys::LeftMouseButton, FKey(TEXT("NotAKey"))};
         Record->Ammo = {0, 12, -1, 2147483647};
         Record->SavedAt = FDateTime(2024, 3, 7, 9, 5, 0);
         Record->Note = TEXT("Sector 4 \u00e9\u4e2d");
@@ -124,6 +125,7 @@ TEST_F(EngineSaveGame, EveryRecordPropertyTypeRoundTripsThroughASlot)
     EXPECT_FALSE(Loaded->bScreenShake);
     EXPECT_EQ(Loaded->Bindings, (TArray<FTestKey>{FTestKey{FName(TEXT("W"))}, FTestKey{FName(TEXT("SpaceBar"))},
                                                   FTestKey{FName(TEXT("LeftMouseButton"))}}));
+    EXPECT_EQ(Loaded->Keys, (TArray<FKey>{EKeys::W, EKeys::LeftMouseButton, FKey(TEXT("NotAKey"))}));
     EXPECT_EQ(Loaded->Ammo, (TArray<int32>{0, 12, -1, 2147483647}));
     EXPECT_EQ(Loaded->SavedAt, FDateTime(2024, 3, 7, 9, 5, 0));
     EXPECT_TRUE(Loaded->Note.Equals(TEXT("Sector 4 \u00e9\u4e2d"), ESearchCase::CaseSensitive));

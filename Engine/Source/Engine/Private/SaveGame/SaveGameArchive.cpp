@@ -154,7 +154,7 @@ bool IsStored(const FProperty* Property)
     case EPropertyKind::Struct:
     {
         const UScriptStruct* Struct = static_cast<const FStructProperty*>(Property)->Struct;
-        return Struct && (!Struct->IsNativeValueType() || Struct->GetCustomSerializer());
+        return Struct && (!Struct->IsNativeValueType() || (Struct->GetCustomSerializer() && HasExpectedLayout(*Struct)));
     }
     case EPropertyKind::Array:
     {

@@ -18,6 +18,7 @@
 #include "CoreMinimal.h"
 
 class UClass;
+class UScriptStruct;
 class USaveGame;
 
 namespace ZD::SaveGame
@@ -45,10 +46,12 @@ FString GetSlotFilePath(const FString& SlotName);
 bool WriteFileAtomically(const FString& Path, const TArray<uint8>& Bytes);
 bool ReadFile(const FString& Path, TArray<uint8>& OutBytes);
 
-// Registers the serialisers of the Core value types (FDateTime as int64 ticks, FVector,
-// FVector2D, FRotator, FQuat, FLinearColor, FColor, FIntPoint, FIntVector); done by Write and
-// Read on first use. FKey's belongs to InputCore.
+// Registers the serialisers of the engine value types (FDateTime as int64 ticks, FKey as its
+// name, FVector, FVector2D, FRotator, FQuat, FLinearColor, FColor, FIntPoint, FIntVector);
+// done by Write and Read on first use.
 void RegisterCoreValueTypes();
+// False for a value type whose C++ size is not the one its serialiser was written for.
+bool HasExpectedLayout(const UScriptStruct& Struct);
 
 // CRC-32 (IEEE 802.3, reflected, as zlib computes it).
 uint32 Crc32(const uint8* Bytes, int32 NumBytes, uint32 Crc = 0);

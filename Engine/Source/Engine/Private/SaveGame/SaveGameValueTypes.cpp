@@ -3,6 +3,7 @@
 #include "UObject/Class.h"
 
 #include <cstring>
+#include <string>
 
 namespace ZD::SaveGame
 {
@@ -41,6 +42,23 @@ void SaveDateTime(const void* Value, TArray<uint8>& OutBytes)
     OutBytes.Append(reinterpret_cast<const uint8*>(&Ticks), int32(sizeof(Ticks)));
 }
 
+// InputCore's FKey is a plain struct holding one FName (its key name) and nothing else, so it
+// is stored as that name without this module depending on InputCore. Its size is checked
+// against FName's before a key is read or written (see HasExpectedLayout).
+void SaveKeyName(const void* Value, TArray<uint8>& OutBytes)
+{
+    const std::string Name = static_cast<const FName*>(Value)->ToString().ToUtf8();
+    OutBytes.Append(reinterpret_cast<const uint8*>(Name.data()), int32(Name.size()));
+}
+
+bool LoadKeyName(void* Value, const uint8* Bytes, int32 Num)
+{
+    *static_cast<FName*>(Value) = FName(*FString::FromUtf8(reinterpret_cast<const char*>(Bytes), Num));
+    return true;
+}
+
+const TCHAR* const KeyStructPath = TEXT("/Script/InputCore.Key");
+
 bool LoadDateTime(void* Value, const uint8* Bytes, int32 Num)
 {
     int64 Ticks = 0;
@@ -62,6 +80,7 @@ void RegisterCoreValueTypes()
 {
     static const bool bRegistered = [] {
         UScriptStruct::RegisterCustomSerializer(TEXT("/Script/CoreUObject.DateTime"), FStructSerializer{&SaveDateTime, &LoadDateTime});
+        UScriptStruct::RegisterCustomSerializer(KeyStructPath, FStructSerializer{&SaveKeyName, &LoadKeyName});
         UScriptStruct::RegisterCustomSerializer(
             TEXT("/Script/CoreUObject.Vector"), TMemberSerializer<FVector, double, &FVector::X, &FVector::Y, &FVector::Z>::Get());
         UScriptStruct::RegisterCustomSerializer(
@@ -84,5 +103,15 @@ void RegisterCoreValueTypes()
         return true;
     }();
     (void)bRegistered;
+}
+
+bool HasExpectedLayout(const UScriptStruct& Struct)
+{
+    const FCppStructOps* Ops = Struct.GetCppStructOps();
+    if (!Ops)
+    {
+        return false;
+    }
+    return Struct.GetPathName() == KeyStructPath ? Ops->Size == int32(sizeof(FName)) : true;
 }
 }
