@@ -209,7 +209,7 @@ void WriteValue(FWriter& Out, const FProperty* Property, const void* Value)
         const FNumericProperty* Numeric = Property->GetKind() == EPropertyKind::Enum
                                               ? static_cast<const FEnumProperty*>(Property)->GetUnderlyingProperty()
                                               : AsEnumByte(Property);
-        Out.Utf8(Enum->GetNameStringByValue(Numeric->GetSignedIntPropertyValue(Value)));
+        Out.Utf8(Enum->GetNameByValue(Numeric->GetSignedIntPropertyValue(Value)).ToString());
         return;
     }
     switch (Property->GetKind())
@@ -297,8 +297,10 @@ EReadResult ReadValue(const FProperty* Property, const uint8* Bytes, int32 Num, 
 {
     if (const UEnum* Enum = EnumOf(Property))
     {
-        const int64 EnumValue = Enum->GetValueByNameString(FString::FromUtf8(reinterpret_cast<const char*>(Bytes), Num));
-        if (EnumValue == INDEX_NONE || Num == 0)
+        // Looked up without adding the stored text to the name table.
+        const FName EntryName(*FString::FromUtf8(reinterpret_cast<const char*>(Bytes), Num), FNAME_Find);
+        const int64 EnumValue = EntryName.IsNone() ? INDEX_NONE : Enum->GetValueByName(EntryName);
+        if (EnumValue == INDEX_NONE)
         {
             return EReadResult::Mismatch;
         }

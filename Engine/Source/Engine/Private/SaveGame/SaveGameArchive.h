@@ -11,10 +11,11 @@
 //   uint32 checksum        CRC-32 of every byte before it
 //
 // Integers are little-endian; a string is a uint32 byte count and UTF-8 bytes. Values: bools
-// one byte, numbers their own width, strings/names/texts UTF-8, enums the entry's short name,
-// reflected structs a nested property block, engine value types (FDateTime, FVector, FKey...)
-// the bytes of their registered serialiser, arrays a uint32 count then per element a uint32
-// size and the bytes. Object references and maps are not stored.
+// one byte, numbers their own width, strings/names/texts UTF-8, enums the entry's full name
+// ("EZDDifficulty::Normal"), reflected structs a nested property block, engine value types
+// (FDateTime, FVector, FKey, ...) the bytes of their registered serialiser, arrays a uint32
+// count then per element a uint32 size and the bytes. Object references and maps are not
+// stored.
 #include "CoreMinimal.h"
 
 class UClass;
