@@ -170,7 +170,9 @@ void UWorld::Tick(float RealDeltaSeconds)
     DeltaTimeSeconds = DilatedDelta;
     RealTimeSeconds += RealDeltaSeconds;
     UnpausedTimeSeconds += DilatedDelta;
-    if (!bPaused)
+    // The frame is paused or not as a whole: an actor pausing the game mid-tick affects the next frame.
+    const bool bPausedThisFrame = bPaused;
+    if (!bPausedThisFrame)
     {
         TimeSeconds += DilatedDelta;
         AudioTimeSeconds += DilatedDelta;
@@ -185,10 +187,10 @@ void UWorld::Tick(float RealDeltaSeconds)
         {
             continue;
         }
-        Actor->TickActorAndComponents(DilatedDelta, bPaused);
+        Actor->TickActorAndComponents(DilatedDelta, bPausedThisFrame);
     }
 
-    if (!bPaused)
+    if (!bPausedThisFrame)
     {
         TimerManager->Tick(DilatedDelta);
         TickLifeSpans(DilatedDelta);
