@@ -29,11 +29,6 @@ uint8 QuantiseChannel(float Value)
 {
     return uint8(FMath::Clamp(Value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
-
-bool IsFiniteVector(const FVector& V)
-{
-    return FMath::IsFinite(V.X) && FMath::IsFinite(V.Y) && FMath::IsFinite(V.Z);
-}
 }
 
 AZDDebrisSystem::AZDDebrisSystem()
@@ -84,13 +79,13 @@ int32 AZDDebrisSystem::GetGroup(const FLinearColor& Color)
 void AZDDebrisSystem::Spawn(const FVector& Position, const FVector& Velocity, float Size, const FLinearColor& Color)
 {
     // A non-finite piece would poison its group's instance buffer for its whole life.
-    if (!IsFiniteVector(Position) || !IsFiniteVector(Velocity))
+    if (Position.ContainsNaN() || Velocity.ContainsNaN())
     {
         return;
     }
 
-    const int32 GroupIndex = GetGroup(Color);
-    FZDDebrisPiece& Piece = GroupPieces[GroupIndex].AddDefaulted_GetRef();
+    TArray<FZDDebrisPiece>& Pieces = GroupPieces[GetGroup(Color)];
+    FZDDebrisPiece& Piece = Pieces[Pieces.AddDefaulted()];
     Piece.Position = Position;
     Piece.Velocity = Velocity;
     Piece.Size = Size;

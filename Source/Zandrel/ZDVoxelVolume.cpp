@@ -1,0 +1,505 @@
+#include "ZDVoxelVolume.h"
+
+#include "Components/BoxComponent.h"
+#include "Components/InstancedStaticMeshComponent.h"
+#include "Components/SceneComponent.h"
+#include "Engine/World.h"
+#include "EngineUtils.h"
+#include "Materials/MaterialInstanceDynamic.h"
+#include "ZDDebrisSystem.h"
+#include "Zandrel.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int32 ChunkSize = AZDVoxelVolume::ChunkSize;
+constexpr int32 ChunkCells = ChunkSize * ChunkSize * ChunkSize;
+// The engine cube is 100 units on a side.
+constexpr float CubeScale = 0.01f;
+
+float RandUnit()
+{
+    return float(rand()) / 32767.0f;
+}
+
+int32 ChunkCount(int32 Size)
+{
+    return (Size + ChunkSize - 1) / ChunkSize;
+}
+
+// The brightness jitter of a shaped voxel: 0.92 … 1.08, differing between volumes.
+float JitterBrightness(uint32 ObjectIndex, int32 X, int32 Y, int32 Z)
+{
+    const uint32 Hash = (ObjectIndex * 0x9E3779B1u) ^ (uint32(X) * 73856093u) ^ (uint32(Z) * 83492791u) ^
+                        (uint32(Y) * 19349663u);
+    return 0.92f + 0.00016f * float(Hash % 1000u);
+}
+
+// Debris keeps only three bits a channel so that carved voxels share few colour groups.
+FLinearColor DebrisColor(const FColor& Stored)
+{
+    const FColor Masked(Stored.R & 0xE0, Stored.G & 0xE0, Stored.B & 0xE0, 255);
+    return FLinearColor(Masked) * 0.6f;
+}
+
+// Removed voxels of the carve in progress; reused by every carve.
+struct FCarveScratch
+{
+    TArray<FVector> Centers;
+    TArray<FLinearColor> Colors;
+};
+
+FCarveScratch& GetCarveScratch()
+{
+    static FCarveScratch Scratch;
+    return Scratch;
+}
+
+// Instance and collider work lists of the chunk rebuild in progress.
+struct FRebuildScratch
+{
+    TArray<FTransform> Transforms;
+    TArray<int32> CellIndices;
+    TArray<uint8> EdgeFlags;
+    TArray<uint8> Covered;
+};
+
+FRebuildScratch& GetRebuildScratch()
+{
+    static FRebuildScratch Scratch;
+    return Scratch;
+}
+}
+
+AZDVoxelVolume::AZDVoxelVolume()
+{
+    PrimaryActorTick.bCanEverTick = false;
+    RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));
+}
+
+AZDVoxelVolume::~AZDVoxelVolume() = default;
+
+void AZDVoxelVolume::InitGrid(const FIntVector& Size, uint8 Fill)
+{
+    Grid.SizeX = FMath::Max(0, Size.X);
+    Grid.SizeY = FMath::Max(0, Size.Y);
+    Grid.SizeZ = FMath::Max(0, Size.Z);
+    Grid.Cells.Init(Fill, Grid.SizeX * Grid.SizeY * Grid.SizeZ);
+}
+
+void AZDVoxelVolume::BuildSolid(const FIntVector& Size, const FLinearColor& InColor, float InEdgeGlow)
+{
+    EdgeGlow = InEdgeGlow;
+    Color = InColor;
+    InitGrid(Size, 1);
+    VoxelCount = InitialCount = Grid.Cells.Num();
+    Material = MakeVoxelMaterial(this, Color, EdgeGlow);
+    CreateChunks(Material, 1, false);
+    RebuildChunkRange(FIntVector(0, 0, 0), FIntVector(ChunksX - 1, ChunksY - 1, ChunksZ - 1));
+}
+
+void AZDVoxelVolume::BuildShaped(const FIntVector& Size, FZDVoxelShapeFunction Shape, bool bCastShadow,
+                                 float InVoxelSize)
+{
+    bPerVoxelColor = true;
+    // A voxel of no size has no place to be drawn or collide.
+    const bool bDegenerate = !(InVoxelSize > 0.0f) || !FMath::IsFinite(InVoxelSize);
+    if (!bDegenerate)
+    {
+        VoxelSize = InVoxelSize;
+    }
+    InitGrid(bDegenerate ? FIntVector(0, 0, 0) : Size, 0);
+    const int32 NumCells = Grid.Cells.Num();
+    VoxelColors.Init(FColor(0, 0, 0, 0), NumCells);
+    VoxelValues.Init(0.0f, NumCells);
+
+    const uint32 ObjectIndex = GetUniqueID();
+    int32 Solid = 0;
+    FLinearColor Sum(0.0f, 0.0f, 0.0f, 0.0f);
+    int32 Index = 0;
+    for (int32 Z = 0; Z < Grid.SizeZ; ++Z)
+    {
+        for (int32 Y = 0; Y < Grid.SizeY; ++Y)
+        {
+            for (int32 X = 0; X < Grid.SizeX; ++X, ++Index)
+            {
+                const FZDVoxelSample Sample = Shape(X, Y, Z);
+                if (!Sample.bSolid)
+                {
+                    continue;
+                }
+                Grid.Cells[Index] = 1;
+                const float K = JitterBrightness(ObjectIndex, X, Y, Z);
+                const FLinearColor Base(Sample.Color);
+                const FLinearColor Lit(K * Base.R, K * Base.G, K * Base.B, K * float(Sample.Color.A) / 255.0f);
+                VoxelColors[Index] = Lit.ToFColor(true);
+                VoxelValues[Index] = Sample.Value;
+                ++Solid;
+                Sum += Lit;
+            }
+        }
+    }
+
+    VoxelCount = InitialCount = Solid;
+    Color = Solid > 0 ? FLinearColor(Sum.R / float(Solid), Sum.G / float(Solid), Sum.B / float(Solid))
+                      : FLinearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    CreateChunks(GetSolidVoxelMaterial(), 4, bCastShadow);
+    RebuildChunkRange(FIntVector(0, 0, 0), FIntVector(ChunksX - 1, ChunksY - 1, ChunksZ - 1));
+}
+
+void AZDVoxelVolume::CreateChunks(UMaterialInterface* ChunkMaterial, int32 NumCustomData, bool bCastShadow)
+{
+    ChunksX = ChunkCount(Grid.SizeX);
+    ChunksY = ChunkCount(Grid.SizeY);
+    ChunksZ = ChunkCount(Grid.SizeZ);
+    const int32 NumChunks = ChunksX * ChunksY * ChunksZ;
+    Chunks.Empty(NumChunks);
+    ChunkColliders.Empty(NumChunks);
+    ChunkColliders.SetNum(NumChunks);
+    UStaticMesh* Cube = GetCubeMesh();
+    for (int32 ChunkIndex = 0; ChunkIndex < NumChunks; ++ChunkIndex)
+    {
+        UInstancedStaticMeshComponent* Chunk = NewObject<UInstancedStaticMeshComponent>(this);
+        Chunk->SetStaticMesh(Cube);
+        Chunk->SetMaterial(0, ChunkMaterial);
+        Chunk->SetNumCustomDataFloats(NumCustomData);
+        Chunk->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+        Chunk->SetCastShadow(bCastShadow);
+        Chunk->SetupAttachment(RootComponent);
+        Chunk->RegisterComponent();
+        Chunks.Add(Chunk);
+    }
+}
+
+void AZDVoxelVolume::RebuildChunkRange(const FIntVector& First, const FIntVector& Last)
+{
+    for (int32 ChunkZ = First.Z; ChunkZ <= Last.Z; ++ChunkZ)
+    {
+        for (int32 ChunkY = First.Y; ChunkY <= Last.Y; ++ChunkY)
+        {
+            for (int32 ChunkX = First.X; ChunkX <= Last.X; ++ChunkX)
+            {
+                RebuildChunk(ChunkX, ChunkY, ChunkZ);
+            }
+        }
+    }
+}
+
+void AZDVoxelVolume::RebuildChunk(int32 ChunkX, int32 ChunkY, int32 ChunkZ)
+{
+    const int32 ChunkIndex = GetChunkIndex(ChunkX, ChunkY, ChunkZ);
+    if (!Chunks.IsValidIndex(ChunkIndex))
+    {
+        return;
+    }
+    const FIntVector Min(ChunkX * ChunkSize, ChunkY * ChunkSize, ChunkZ * ChunkSize);
+    const FIntVector Max(FMath::Min(Min.X + ChunkSize, Grid.SizeX), FMath::Min(Min.Y + ChunkSize, Grid.SizeY),
+                         FMath::Min(Min.Z + ChunkSize, Grid.SizeZ));
+    RebuildInstances(ChunkIndex, Min, Max);
+    RebuildColliders(ChunkIndex, Min, Max);
+}
+
+void AZDVoxelVolume::RebuildInstances(int32 ChunkIndex, const FIntVector& Min, const FIntVector& Max)
+{
+    FRebuildScratch& Scratch = GetRebuildScratch();
+    Scratch.Transforms.Reset();
+    Scratch.CellIndices.Reset();
+    Scratch.EdgeFlags.Reset();
+
+    const FVector Scale(VoxelSize * CubeScale);
+    for (int32 Z = Min.Z; Z < Max.Z; ++Z)
+    {
+        for (int32 Y = Min.Y; Y < Max.Y; ++Y)
+        {
+            for (int32 X = Min.X; X < Max.X; ++X)
+            {
+                const int32 Index = Grid.Index(X, Y, Z);
+                if (!Grid.Cells[Index])
+                {
+                    continue;
+                }
+                const int32 Exposed = int32(!Grid.IsSolid(X + 1, Y, Z)) + int32(!Grid.IsSolid(X - 1, Y, Z)) +
+                                      int32(!Grid.IsSolid(X, Y + 1, Z)) + int32(!Grid.IsSolid(X, Y - 1, Z)) +
+                                      int32(!Grid.IsSolid(X, Y, Z + 1)) + int32(!Grid.IsSolid(X, Y, Z - 1));
+                if (Exposed == 0)
+                {
+                    continue;
+                }
+                const FVector Location((X + 0.5) * VoxelSize, (Y + 0.5) * VoxelSize, (Z + 0.5) * VoxelSize);
+                Scratch.Transforms.Emplace(FQuat::Identity, Location, Scale);
+                Scratch.CellIndices.Add(Index);
+                Scratch.EdgeFlags.Add(Exposed >= 2 ? 1 : 0);
+            }
+        }
+    }
+
+    UInstancedStaticMeshComponent* Chunk = Chunks[ChunkIndex];
+    Chunk->ClearInstances();
+    if (Scratch.Transforms.Num() > 0)
+    {
+        Chunk->AddInstances(Scratch.Transforms, false, false);
+        for (int32 Instance = 0; Instance < Scratch.Transforms.Num(); ++Instance)
+        {
+            if (bPerVoxelColor)
+            {
+                const int32 Cell = Scratch.CellIndices[Instance];
+                const FLinearColor Linear(VoxelColors[Cell]);
+                Chunk->SetCustomDataValue(Instance, 0, Linear.R, false);
+                Chunk->SetCustomDataValue(Instance, 1, Linear.G, false);
+                Chunk->SetCustomDataValue(Instance, 2, Linear.B, false);
+                Chunk->SetCustomDataValue(Instance, 3, VoxelValues[Cell], false);
+            }
+            else
+            {
+                Chunk->SetCustomDataValue(Instance, 0, Scratch.EdgeFlags[Instance] ? 1.0f : 0.0f, false);
+            }
+        }
+    }
+    Chunk->MarkRenderStateDirty();
+}
+
+void AZDVoxelVolume::RebuildColliders(int32 ChunkIndex, const FIntVector& Min, const FIntVector& Max)
+{
+    const FIntVector Extent = Max - Min;
+    TArray<uint8>& Covered = GetRebuildScratch().Covered;
+    Covered.Reset();
+    Covered.SetNumZeroed(Extent.X * Extent.Y * Extent.Z);
+    auto LocalIndex = [&Extent, &Min](int32 X, int32 Y, int32 Z)
+    { return (X - Min.X) + Extent.X * ((Y - Min.Y) + Extent.Y * (Z - Min.Z)); };
+    auto IsFree = [this, &Covered, &LocalIndex](int32 X, int32 Y, int32 Z)
+    { return Grid.Cells[Grid.Index(X, Y, Z)] != 0 && !Covered[LocalIndex(X, Y, Z)]; };
+
+    TArray<UBoxComponent*>& Colliders = ChunkColliders[ChunkIndex];
+    int32 NumBoxes = 0;
+    for (int32 Z0 = Min.Z; Z0 < Max.Z; ++Z0)
+    {
+        for (int32 Y0 = Min.Y; Y0 < Max.Y; ++Y0)
+        {
+            for (int32 X0 = Min.X; X0 < Max.X; ++X0)
+            {
+                if (!IsFree(X0, Y0, Z0))
+                {
+                    continue;
+                }
+                int32 X1 = X0;
+                while (X1 + 1 < Max.X && IsFree(X1 + 1, Y0, Z0))
+                {
+                    ++X1;
+                }
+                int32 Y1 = Y0;
+                for (bool bGrow = true; bGrow && Y1 + 1 < Max.Y;)
+                {
+                    for (int32 X = X0; X <= X1 && bGrow; ++X)
+                    {
+                        bGrow = IsFree(X, Y1 + 1, Z0);
+                    }
+                    Y1 += bGrow ? 1 : 0;
+                }
+                int32 Z1 = Z0;
+                for (bool bGrow = true; bGrow && Z1 + 1 < Max.Z;)
+                {
+                    for (int32 Y = Y0; Y <= Y1 && bGrow; ++Y)
+                    {
+                        for (int32 X = X0; X <= X1 && bGrow; ++X)
+                        {
+                            bGrow = IsFree(X, Y, Z1 + 1);
+                        }
+                    }
+                    Z1 += bGrow ? 1 : 0;
+                }
+                for (int32 Z = Z0; Z <= Z1; ++Z)
+                {
+                    for (int32 Y = Y0; Y <= Y1; ++Y)
+                    {
+                        for (int32 X = X0; X <= X1; ++X)
+                        {
+                            Covered[LocalIndex(X, Y, Z)] = 1;
+                        }
+                    }
+                }
+
+                UBoxComponent* Box = nullptr;
+                if (NumBoxes < Colliders.Num())
+                {
+                    Box = Colliders[NumBoxes];
+                }
+                else
+                {
+                    Box = NewObject<UBoxComponent>(this);
+                    Box->SetCollisionProfileName(FName(TEXT("BlockAll")));
+                    Box->SetHiddenInGame(true, true);
+                    Box->SetupAttachment(RootComponent);
+                    Box->RegisterComponent();
+                    Colliders.Add(Box);
+                }
+                ++NumBoxes;
+                const FVector Center(double(X0 + X1 + 1) * VoxelSize / 2.0, double(Y0 + Y1 + 1) * VoxelSize / 2.0,
+                                     double(Z0 + Z1 + 1) * VoxelSize / 2.0);
+                const FVector HalfExtent(double(X1 + 1 - X0) * VoxelSize / 2.0, double(Y1 + 1 - Y0) * VoxelSize / 2.0,
+                                         double(Z1 + 1 - Z0) * VoxelSize / 2.0);
+                Box->SetRelativeLocation(Center);
+                Box->SetBoxExtent(HalfExtent, true);
+            }
+        }
+    }
+    while (Colliders.Num() > NumBoxes)
+    {
+        UBoxComponent* Surplus = Colliders.Pop();
+        if (Surplus)
+        {
+            Surplus->DestroyComponent();
+        }
+    }
+}
+
+int32 AZDVoxelVolume::Carve(const FVector& Center, float Radius, const FVector& Direction, int32 MaxDebris)
+{
+    const FTransform& RootTransform = RootComponent->GetComponentTransform();
+    const FVector C = RootTransform.InverseTransformPosition(Center) / VoxelSize;
+    const float R = Radius / VoxelSize;
+    if (C.ContainsNaN() || !FMath::IsFinite(R))
+    {
+        return 0;
+    }
+
+    // Clamped while still floating point, so a far-away centre cannot overflow the conversion.
+    const double Sizes[3] = {double(Grid.SizeX - 1), double(Grid.SizeY - 1), double(Grid.SizeZ - 1)};
+    const double Centers[3] = {C.X, C.Y, C.Z};
+    int32 Lo[3];
+    int32 Hi[3];
+    for (int32 Axis = 0; Axis < 3; ++Axis)
+    {
+        const double First = FMath::Max(0.0, FMath::FloorToDouble(Centers[Axis] - R));
+        const double Last = FMath::Min(Sizes[Axis], FMath::CeilToDouble(Centers[Axis] + R));
+        if (!(First <= Last))
+        {
+            return 0;
+        }
+        Lo[Axis] = int32(First);
+        Hi[Axis] = int32(Last);
+    }
+
+    FCarveScratch& Removed = GetCarveScratch();
+    Removed.Centers.Reset();
+    Removed.Colors.Reset();
+    for (int32 Z = Lo[2]; Z <= Hi[2]; ++Z)
+    {
+        for (int32 Y = Lo[1]; Y <= Hi[1]; ++Y)
+        {
+            for (int32 X = Lo[0]; X <= Hi[0]; ++X)
+            {
+                const int32 Index = Grid.Index(X, Y, Z);
+                if (!Grid.Cells[Index])
+                {
+                    continue;
+                }
+                const float F = 0.8f + 0.3f * RandUnit();
+                const FVector VoxelCenter(X + 0.5, Y + 0.5, Z + 0.5);
+                const float Reach = R * F;
+                if (FVector::DistSquared(C, VoxelCenter) > double(Reach * Reach))
+                {
+                    continue;
+                }
+                Grid.Cells[Index] = 0;
+                Removed.Centers.Add(RootTransform.TransformPosition(VoxelCenter * VoxelSize));
+                if (bPerVoxelColor)
+                {
+                    Removed.Colors.Add(DebrisColor(VoxelColors[Index]));
+                }
+            }
+        }
+    }
+
+    const int32 NumRemoved = Removed.Centers.Num();
+    if (NumRemoved == 0)
+    {
+        return 0;
+    }
+    VoxelCount -= NumRemoved;
+
+    const FIntVector LastChunk(ChunksX - 1, ChunksY - 1, ChunksZ - 1);
+    const FIntVector First(FMath::Clamp((Lo[0] - 1) / ChunkSize, 0, LastChunk.X),
+                           FMath::Clamp((Lo[1] - 1) / ChunkSize, 0, LastChunk.Y),
+                           FMath::Clamp((Lo[2] - 1) / ChunkSize, 0, LastChunk.Z));
+    const FIntVector Last(FMath::Clamp((Hi[0] + 1) / ChunkSize, 0, LastChunk.X),
+                          FMath::Clamp((Hi[1] + 1) / ChunkSize, 0, LastChunk.Y),
+                          FMath::Clamp((Hi[2] + 1) / ChunkSize, 0, LastChunk.Z));
+    RebuildChunkRange(First, Last);
+
+    ThrowDebris(Center, Direction, MaxDebris);
+    return NumRemoved;
+}
+
+void AZDVoxelVolume::ThrowDebris(const FVector& Center, const FVector& Direction, int32 MaxDebris)
+{
+    AZDDebrisSystem* Debris = AZDDebrisSystem::Get(GetWorld());
+    if (!Debris)
+    {
+        return;
+    }
+    const FCarveScratch& Removed = GetCarveScratch();
+    const int32 NumRemoved = Removed.Centers.Num();
+    const FVector D = Direction.GetSafeNormal();
+    const int32 NumPieces = FMath::Min(NumRemoved, MaxDebris);
+    for (int32 Piece = 0; Piece < NumPieces; ++Piece)
+    {
+        const int32 Pick = FMath::Min(NumRemoved - 1, FMath::FloorToInt(RandUnit() * float(NumRemoved)));
+        const FVector& From = Removed.Centers[Pick];
+        const FVector Out = (From - Center).GetSafeNormal();
+        const float S = 150.0f + 300.0f * RandUnit();
+        const float U = 100.0f + 250.0f * RandUnit();
+        const float W = 100.0f + 250.0f * RandUnit();
+        const FVector Velocity = Out * S - D * U + FVector(0.0, 0.0, W);
+        Debris->Spawn(From, Velocity, VoxelSize, bPerVoxelColor ? Removed.Colors[Pick] : Color);
+    }
+}
+
+int32 AZDVoxelVolume::CarveInRadius(UWorld* World, const FVector& Center, float Radius, const FVector& Direction,
+                                    int32 DebrisBudget)
+{
+    if (!World)
+    {
+        return 0;
+    }
+    TArray<AZDVoxelVolume*> InRange;
+    const double RadiusSquared = double(Radius) * double(Radius);
+    for (TActorIterator<AZDVoxelVolume> It(World); It; ++It)
+    {
+        if (It->GetBounds().ComputeSquaredDistanceToPoint(Center) <= RadiusSquared)
+        {
+            InRange.Add(*It);
+        }
+    }
+    if (InRange.Num() == 0)
+    {
+        return 0;
+    }
+    const int32 PerVolume = FMath::Max(10, DebrisBudget / InRange.Num());
+    int32 Total = 0;
+    for (AZDVoxelVolume* Volume : InRange)
+    {
+        Total += Volume->Carve(Center, Radius, Direction, PerVolume);
+    }
+    return Total;
+}
+
+FBox AZDVoxelVolume::GetBounds() const
+{
+    const FVector Location = GetActorLocation();
+    return FBox(Location, Location + FVector(Grid.SizeX, Grid.SizeY, Grid.SizeZ) * VoxelSize);
+}
+
+void AZDVoxelVolume::SetColor(const FLinearColor& InColor, float InEdgeGlow)
+{
+    Color = InColor;
+    if (InEdgeGlow >= 0.0f)
+    {
+        EdgeGlow = InEdgeGlow;
+    }
+    if (Material)
+    {
+        Material->SetVectorParameterValue(FName(TEXT("Color")), Color);
+        Material->SetScalarParameterValue(FName(TEXT("EdgeGlow")), EdgeGlow);
+    }
+}
