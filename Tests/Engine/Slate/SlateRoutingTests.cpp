@@ -359,3 +359,25 @@ TEST(SlateRouting, ButtonClicksOnlyOnReleaseOverItAfterPressOnIt)
     EXPECT_EQ(Clicks, 1);
     EXPECT_FALSE(Host.GetApp().HasAnyMouseCaptor());
 }
+
+TEST(SlateRouting, MemberBindingsOfAttributesAndEventsWork)
+{
+    FSlateTestHost Host;
+    TSharedRef<STestBindings> Screen = SNew(STestBindings).bTitleMode(true);
+    EXPECT_TRUE(Screen->bTitleMode);
+    Host.Add(Screen, 100);
+    Host.Frame();
+    EXPECT_TRUE(Host.HasText(Utf16("row 7")));
+
+    Host.ClickWidget(*Screen->Row);
+    EXPECT_EQ(Screen->ClickedRow, 3);
+    Host.Frame();
+    EXPECT_TRUE(Host.HasText(Utf16("clicked 3")));
+
+    Host.GetApp().SetKeyboardFocus(Screen->Input, EFocusCause::SetDirectly);
+    Host.TypeText(Utf16("bosun"));
+    EXPECT_TRUE(Host.KeyDown(EKeys::Up));
+    EXPECT_EQ(Screen->Input->GetCaretPosition(), 5);
+    Host.KeyDown(EKeys::Enter);
+    EXPECT_EQ(Screen->Committed, TArray<FString>{Utf16("bosun")});
+}

@@ -79,3 +79,56 @@ inline FString Utf16(const char* Text)
 {
     return FString(Text);
 }
+
+// Binds its children the ways the game's screens do: attributes to const and non-const
+// members, a shared-pointer key handler, raw text handlers and a click with a payload.
+class STestBindings : public SCompoundWidget
+{
+public:
+    SLATE_BEGIN_ARGS(STestBindings) : _bTitleMode(false) {}
+    SLATE_ARGUMENT(bool, bTitleMode)
+    SLATE_END_ARGS()
+
+    void Construct(const FArguments& InArgs)
+    {
+        bTitleMode = InArgs._bTitleMode;
+        bCanSupportFocus = 1;
+        ChildSlot
+        [
+            SNew(SVerticalBox)
+            + SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(this, &STestBindings::StatusText)]
+            + SVerticalBox::Slot().AutoHeight()[SNew(STextBlock).Text(this, &STestBindings::RowLabel, 7)]
+            + SVerticalBox::Slot().AutoHeight()
+            [
+                SAssignNew(Row, SButton).OnClicked(this, &STestBindings::OnRowClicked, 3)[SNew(SBox).HeightOverride(30)]
+            ]
+            + SVerticalBox::Slot().AutoHeight()
+            [
+                SAssignNew(Input, SEditableTextBox)
+                    .OnKeyDownHandler(FOnKeyDown::CreateSP(this, &STestBindings::OnInputKeyDown))
+                    .OnTextCommitted(FOnTextCommitted::CreateRaw(this, &STestBindings::OnInputTextCommitted))
+            ]
+        ];
+    }
+
+    FText StatusText() const { return FText::FromString(Status); }
+    FText RowLabel(int32 Row) { return FText::FromString(FString::Printf(TEXT("row %d"), Row)); }
+    FReply OnRowClicked(int32 InRow)
+    {
+        ClickedRow = InRow;
+        Status = FString::Printf(TEXT("clicked %d"), InRow);
+        return FReply::Handled();
+    }
+    FReply OnInputKeyDown(const FGeometry&, const FKeyEvent& Event)
+    {
+        return Event.GetKey() == EKeys::Up ? FReply::Handled() : FReply::Unhandled();
+    }
+    void OnInputTextCommitted(const FText& Text, ETextCommit::Type Type) { Committed.Add(Text.ToString()); }
+
+    bool bTitleMode = false;
+    FString Status;
+    int32 ClickedRow = -1;
+    TArray<FString> Committed;
+    TSharedPtr<SButton> Row;
+    TSharedPtr<SEditableTextBox> Input;
+};

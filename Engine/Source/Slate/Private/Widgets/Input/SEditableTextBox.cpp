@@ -120,6 +120,7 @@ void SEditableTextBox::DeleteRange(int32 Start, int32 End)
 
 FReply SEditableTextBox::Commit(ETextCommit::Type CommitType)
 {
+    TextAtLastCommit = EditedText;
     OnTextCommitted.ExecuteIfBound(FText::FromString(EditedText), CommitType);
     if (CommitType == ETextCommit::OnEnter && ClearKeyboardFocusOnCommit.Get(true))
     {
@@ -131,6 +132,7 @@ FReply SEditableTextBox::Commit(ETextCommit::Type CommitType)
 FReply SEditableTextBox::OnFocusReceived(const FGeometry& MyGeometry, const FFocusEvent& InFocusEvent)
 {
     TextWhenFocused = EditedText;
+    TextAtLastCommit = EditedText;
     if (IsCaretMovedWhenGainFocus.Get(true))
     {
         CaretPosition = EditedText.Len();
@@ -141,6 +143,13 @@ FReply SEditableTextBox::OnFocusReceived(const FGeometry& MyGeometry, const FFoc
 
 void SEditableTextBox::OnFocusLost(const FFocusEvent& InFocusEvent)
 {
+    // Text already committed (by Enter, which may be what cleared the focus) is not
+    // reported again.
+    if (EditedText.Equals(TextAtLastCommit, ESearchCase::CaseSensitive))
+    {
+        return;
+    }
+    TextAtLastCommit = EditedText;
     const ETextCommit::Type CommitType = InFocusEvent.GetCause() == EFocusCause::Cleared ? ETextCommit::OnCleared : ETextCommit::OnUserMovedFocus;
     OnTextCommitted.ExecuteIfBound(FText::FromString(EditedText), CommitType);
 }

@@ -106,6 +106,7 @@ private:
 
     FString EditedText;
     FString TextWhenFocused;
+    FString TextAtLastCommit;
     int32 CaretPosition = 0;
     double LastEditTime = 0.0;
     // How far the text is scrolled left to keep the caret in view (Slate units).
