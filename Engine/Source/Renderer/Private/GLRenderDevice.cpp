@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "RenderDeviceBase.h"
 
@@ -14,6 +15,15 @@ double NowSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// The window and its context outlive a device: the next device of the process takes them
+// over. Tearing a GL context down leaks inside the drivers, and a game has one window anyway.
+struct FParkedWindow
+{
+    SDL_Window* Window = nullptr;
+    SDL_GLContext Context = nullptr;
+};
+FParkedWindow ParkedWindow;
 
 struct FScreenshotRequest
 {
@@ -28,17 +38,14 @@ public:
     {
         FlushScreenshots();
         Renderer.reset();
-        if (Context)
+        if (Window && Context)
         {
-            SDL_GL_DeleteContext(Context);
+            SDL_HideWindow(Window);
+            ParkedWindow = {Window, Context};
         }
-        if (Window)
+        else if (Window)
         {
             SDL_DestroyWindow(Window);
-        }
-        if (bOwnsVideo)
-        {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
     }
 
@@ -54,30 +61,39 @@ public:
             OutError = std::string("SDL video: ") + SDL_GetError();
             return false;
         }
-        bOwnsVideo = true;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-        Uint32 Flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (Desc.WindowMode == ERenderWindowMode::WindowedFullscreen)
+        if (ParkedWindow.Window)
         {
-            Flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            Window = std::exchange(ParkedWindow.Window, nullptr);
+            Context = std::exchange(ParkedWindow.Context, nullptr);
+            SetWindowMode(Desc.WindowMode, Desc.Width, Desc.Height);
+            SDL_ShowWindow(Window);
         }
-        Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(Desc.Width, 1),
-                                  std::max(Desc.Height, 1), Flags);
-        if (!Window)
+        else
         {
-            OutError = std::string("SDL window: ") + SDL_GetError();
-            return false;
-        }
-        Context = SDL_GL_CreateContext(Window);
-        if (!Context)
-        {
-            OutError = std::string("GL 3.3 core context: ") + SDL_GetError();
-            return false;
+            Uint32 Flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (Desc.WindowMode == ERenderWindowMode::WindowedFullscreen)
+            {
+                Flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            }
+            Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(Desc.Width, 1), std::max(Desc.Height, 1), Flags);
+            if (!Window)
+            {
+                OutError = std::string("SDL window: ") + SDL_GetError();
+                return false;
+            }
+            Context = SDL_GL_CreateContext(Window);
+            if (!Context)
+            {
+                OutError = std::string("GL 3.3 core context: ") + SDL_GetError();
+                return false;
+            }
         }
         SDL_GL_MakeCurrent(Window, Context);
         if (epoxy_gl_version() < 33)
@@ -342,7 +358,6 @@ private:
 
     SDL_Window* Window = nullptr;
     SDL_GLContext Context = nullptr;
-    bool bOwnsVideo = false;
     std::unique_ptr<FGLRenderer> Renderer;
     std::vector<FScreenshotRequest> Pending;
     bool bWriteFailed = false;

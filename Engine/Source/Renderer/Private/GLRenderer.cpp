@@ -238,11 +238,68 @@ void FGLTarget::Release()
 
 FGLRenderer::~FGLRenderer()
 {
-    // The GL context is gone by the time a failed device is torn down; resources die with it.
+    // The context lives on for the next device, so everything made here is released.
+    if (!bInitialised)
+    {
+        return;
+    }
+    for (FGLPrimitive& P : Primitives)
+    {
+        ReleaseBufferTexture(P.InstanceBuffer, P.InstanceTexture);
+        ReleaseBufferTexture(P.FaceBuffer, P.FaceTexture);
+        ReleaseBufferTexture(P.CellBuffer, P.CellTexture);
+    }
+    for (FGLTexture& T : Textures)
+    {
+        if (T.Id)
+        {
+            glDeleteTextures(1, &T.Id);
+        }
+    }
+    for (FGLMaterial& M : Materials)
+    {
+        for (FGLProgram* P : {&M.StaticProgram, &M.InstancedProgram, &M.MergedProgram})
+        {
+            glDeleteProgram(P->Id);
+        }
+    }
+    for (FGLProgram* P : {&ShadowStatic, &ShadowInstanced, &ShadowMerged, &BloomPrefilter, &BloomDown, &BloomUp, &Composite,
+                          &Blit, &Canvas})
+    {
+        glDeleteProgram(P->Id);
+    }
+    SceneTarget.Release();
+    CompositeTarget.Release();
+    ShadowAtlas.Release();
+    for (FGLTarget& T : BloomTargets)
+    {
+        T.Release();
+    }
+    ReleaseBufferTexture(ClusterBuffer, ClusterTexture);
+    ReleaseBufferTexture(IndexBuffer, IndexTexture);
+    for (GLuint* B : {&LightBuffer, &QuadIndexBuffer, &CanvasVbo})
+    {
+        if (*B)
+        {
+            glDeleteBuffers(1, B);
+        }
+    }
+    for (GLuint* A : {&EmptyVao, &CanvasVao})
+    {
+        if (*A)
+        {
+            glDeleteVertexArrays(1, A);
+        }
+    }
+    if (WhiteTexture)
+    {
+        glDeleteTextures(1, &WhiteTexture);
+    }
 }
 
 bool FGLRenderer::Init(const std::string& ShaderDir, std::string& OutError)
 {
+    bInitialised = true;
     Shaders.SetDirectory(ShaderDir);
     RendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     bZeroToOneDepth = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");

@@ -192,6 +192,7 @@ private:
 
     FGLShaderLibrary Shaders;
     std::string RendererName;
+    bool bInitialised = false;
     bool bZeroToOneDepth = false;
     bool bHideSharedFaces = true;
 
