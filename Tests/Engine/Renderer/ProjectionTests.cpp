@@ -67,36 +67,42 @@ TEST(Projection, MatchesWhereTheRendererDrawsAPoint)
         {Camera(FVector(0, 0, 0), FRotator(0, 0, 20)), FVector(600, -150, 90)},
     };
     int Index = 0;
-    for (const FCase& C : Cases)
+    // At the lowest quality the scene is drawn at half size and scaled up: same projection.
+    for (const int32 Quality : {3, 0})
     {
-        SCOPED_TRACE(Index);
-        Device->SetPrimitiveTransform(Marker, RenderTest::Box(C.Point, FVector(10, 10, 10)));
-        const std::string Path = RenderTest::TempPath("marker_" + std::to_string(Index++) + ".png");
-        Device->RequestScreenshot(Path, false);
-        Device->BeginFrame(C.View, RenderTest::PlainPost());
-        Device->RenderScene();
-        const FScreenProjection Expected = Device->Project(C.Point);
-        Device->EndFrame();
-        ASSERT_TRUE(Expected.bInFront);
-
-        FImageRGBA8 Image;
-        ASSERT_TRUE(RenderTest::ReadImage(Path, Image));
-        double SumX = 0, SumY = 0, Weight = 0;
-        for (int Y = 0; Y < Image.Height; ++Y)
+        for (const FCase& C : Cases)
         {
-            for (int X = 0; X < Image.Width; ++X)
+            SCOPED_TRACE(Index);
+            Device->SetQualityLevel(Quality);
+            const double Tolerance = Quality == 3 ? 0.75 : 1.5;
+            Device->SetPrimitiveTransform(Marker, RenderTest::Box(C.Point, FVector(10, 10, 10)));
+            const std::string Path = RenderTest::TempPath("marker_" + std::to_string(Index++) + ".png");
+            Device->RequestScreenshot(Path, false);
+            Device->BeginFrame(C.View, RenderTest::PlainPost());
+            Device->RenderScene();
+            const FScreenProjection Expected = Device->Project(C.Point);
+            Device->EndFrame();
+            ASSERT_TRUE(Expected.bInFront);
+
+            FImageRGBA8 Image;
+            ASSERT_TRUE(RenderTest::ReadImage(Path, Image));
+            double SumX = 0, SumY = 0, Weight = 0;
+            for (int Y = 0; Y < Image.Height; ++Y)
             {
-                const double L = Image.At(X, Y)[1];
-                if (L > 64)
+                for (int X = 0; X < Image.Width; ++X)
                 {
-                    SumX += (X + 0.5) * L;
-                    SumY += (Y + 0.5) * L;
-                    Weight += L;
+                    const double L = Image.At(X, Y)[1];
+                    if (L > 64)
+                    {
+                        SumX += (X + 0.5) * L;
+                        SumY += (Y + 0.5) * L;
+                        Weight += L;
+                    }
                 }
             }
+            ASSERT_GT(Weight, 0.0) << "marker not drawn";
+            EXPECT_NEAR(SumX / Weight, Expected.X, Tolerance);
+            EXPECT_NEAR(SumY / Weight, Expected.Y, Tolerance);
         }
-        ASSERT_GT(Weight, 0.0) << "marker not drawn";
-        EXPECT_NEAR(SumX / Weight, Expected.X, 0.75);
-        EXPECT_NEAR(SumY / Weight, Expected.Y, 0.75);
     }
 }
