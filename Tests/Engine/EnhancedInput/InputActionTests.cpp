@@ -19,7 +19,7 @@ T* MakeRooted()
     return Object;
 }
 
-class PlayerInputFixture : public testing::Test
+class EnhancedPlayerInput : public testing::Test
 {
 protected:
     UEnhancedPlayerInput* Input = MakeRooted<UEnhancedPlayerInput>();
@@ -128,7 +128,7 @@ TEST(InputModifiers, SwizzleOrdersAndNegateAxes)
     EXPECT_EQ(Modify(Negate, EInputActionValueType::Axis3D, FVector(1.0, -2.0, 3.0)), FVector(1.0, 2.0, 3.0));
 }
 
-TEST_F(PlayerInputFixture, MovementKeysThroughSwizzleAndNegateGiveTheFourDirections)
+TEST_F(EnhancedPlayerInput, MovementKeysThroughSwizzleAndNegateGiveTheFourDirections)
 {
     UInputAction* Move = MapMovementKeys();
 
@@ -149,7 +149,7 @@ TEST_F(PlayerInputFixture, MovementKeysThroughSwizzleAndNegateGiveTheFourDirecti
     }
 }
 
-TEST_F(PlayerInputFixture, KeysOfOneActionCombineByLargestMagnitudePerAxisUnlessCumulative)
+TEST_F(EnhancedPlayerInput, KeysOfOneActionCombineByLargestMagnitudePerAxisUnlessCumulative)
 {
     // A key (1.0) and mouse X (0.07 per count) on one 1D action.
     UInputAction* Turn = MakeAction(EInputActionValueType::Axis1D);
@@ -194,7 +194,7 @@ TEST_F(PlayerInputFixture, KeysOfOneActionCombineByLargestMagnitudePerAxisUnless
     EXPECT_EQ(Input->GetActionValue(Move).Get<FVector2D>(), FVector2D(1.0, -1.0));
 }
 
-TEST_F(PlayerInputFixture, HoldGivesStartedThenTriggeredEachFrameThenCompleted)
+TEST_F(EnhancedPlayerInput, HoldGivesStartedThenTriggeredEachFrameThenCompleted)
 {
     UInputAction* Jump = MakeAction(EInputActionValueType::Boolean);
     Context->MapKey(Jump, EKeys::SpaceBar);
@@ -212,7 +212,7 @@ TEST_F(PlayerInputFixture, HoldGivesStartedThenTriggeredEachFrameThenCompleted)
     EXPECT_EQ(EventLog, TEXT("|ST|T|T|C||"));
 }
 
-TEST_F(PlayerInputFixture, ClickWithinOneFrameGivesStartedAndTriggeredThenCompleted)
+TEST_F(EnhancedPlayerInput, ClickWithinOneFrameGivesStartedAndTriggeredThenCompleted)
 {
     UInputAction* Fire = MakeAction(EInputActionValueType::Boolean);
     Context->MapKey(Fire, EKeys::LeftMouseButton);
@@ -226,7 +226,7 @@ TEST_F(PlayerInputFixture, ClickWithinOneFrameGivesStartedAndTriggeredThenComple
     EXPECT_EQ(EventLog, TEXT("ST|C||"));
 }
 
-TEST_F(PlayerInputFixture, ActionsCombineTheirMappingsAndOneKeyDrivesSeveralActions)
+TEST_F(EnhancedPlayerInput, ActionsCombineTheirMappingsAndOneKeyDrivesSeveralActions)
 {
     UInputAction* Pause = MakeAction(EInputActionValueType::Boolean);
     UInputAction* Crouch = MakeAction(EInputActionValueType::Boolean);
@@ -260,7 +260,7 @@ TEST_F(PlayerInputFixture, ActionsCombineTheirMappingsAndOneKeyDrivesSeveralActi
     EXPECT_EQ(SinkTriggers, 2);
 }
 
-TEST_F(PlayerInputFixture, HigherPriorityContextConsumesItsKeysUnlessTheActionPassesThem)
+TEST_F(EnhancedPlayerInput, HigherPriorityContextConsumesItsKeysUnlessTheActionPassesThem)
 {
     UInputMappingContext* Menu = MakeRooted<UInputMappingContext>();
     UInputAction* MenuAction = MakeAction(EInputActionValueType::Boolean);
@@ -286,7 +286,7 @@ TEST_F(PlayerInputFixture, HigherPriorityContextConsumesItsKeysUnlessTheActionPa
     EXPECT_TRUE(Input->GetActionValue(GameAction).Get<bool>());
 }
 
-TEST_F(PlayerInputFixture, IgnoredKeysDoNothingUntilReleasedAndPressedAgain)
+TEST_F(EnhancedPlayerInput, IgnoredKeysDoNothingUntilReleasedAndPressedAgain)
 {
     UInputAction* Jump = MakeAction(EInputActionValueType::Boolean);
     Context->MapKey(Jump, EKeys::SpaceBar);
@@ -312,7 +312,7 @@ TEST_F(PlayerInputFixture, IgnoredKeysDoNothingUntilReleasedAndPressedAgain)
     EXPECT_EQ(EventLog, TEXT("ST|C|||ST|C||"));
 }
 
-TEST_F(PlayerInputFixture, WhilePausedOnlyActionsThatTriggerWhenPausedFire)
+TEST_F(EnhancedPlayerInput, WhilePausedOnlyActionsThatTriggerWhenPausedFire)
 {
     UInputAction* Fire = MakeAction(EInputActionValueType::Boolean);
     UInputAction* Menu = MakeAction(EInputActionValueType::Boolean);
@@ -332,7 +332,7 @@ TEST_F(PlayerInputFixture, WhilePausedOnlyActionsThatTriggerWhenPausedFire)
     EXPECT_EQ(FireCalls, 1);
 }
 
-TEST_F(PlayerInputFixture, BindingsFireInBindingOrderAndAFrameFiresWhatItGathered)
+TEST_F(EnhancedPlayerInput, BindingsFireInBindingOrderAndAFrameFiresWhatItGathered)
 {
     UInputAction* Jump = MakeAction(EInputActionValueType::Boolean);
     UInputAction* Fire = MakeAction(EInputActionValueType::Boolean);

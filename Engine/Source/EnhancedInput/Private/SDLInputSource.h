@@ -1,6 +1,6 @@
 #pragma once
 
-// The SDL window's events as FInputEvents, and the mouse capture. Only the input router uses it.
+// The SDL window's events as queued input events, and the mouse capture. Only the input router uses it.
 #include "CoreMinimal.h"
 #include "Input/InputEventQueue.h"
 
