@@ -1,7 +1,6 @@
 #pragma once
 
-// Shared pieces of the audio tests: an actor that plays a sound as it ends play, and a
-// harness fixture on the recording device.
+// An actor that asks for sounds as it ends play (the audio tests' travel case).
 #include "CoreMinimal.h"
 #include "GameFramework/Actor.h"
 #include "AudioTestTypes.generated.h"
