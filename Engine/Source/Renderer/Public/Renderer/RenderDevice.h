@@ -10,6 +10,13 @@
 //   GetCanvas(HUD) / (UI)     the HUD and the UI record their 2D drawing (Project works now)
 //   EndFrame()                HUD drawn, screenshots without UI taken, UI drawn, screenshots
 //                             with UI taken, presented
+//
+// How the engine's components map onto it: a registered static mesh component is one
+// primitive (CreatePrimitive(false)), an instanced static mesh component one instanced
+// primitive; the component sends only what changed since the last frame: its world transform,
+// visibility flags, material (the flattened parameter block of its material instance) and
+// custom data, or for instanced components the whole instance list once per change. A point
+// light component is one light. Handles live in UPrimitiveComponent::RenderHandle and the like.
 #include <memory>
 #include <string>
 
