@@ -103,6 +103,34 @@ TEST(SlateRouting, ClickHandlerMayReplaceTheScreenHoldingItsButton)
     EXPECT_TRUE(Host.HasText(Utf16("SETTINGS SCREEN")));
 }
 
+// Until the next paint, the cursor still finds where widgets were drawn; one that left the
+// viewport in the meantime is passed over even while something else keeps it alive.
+TEST(SlateRouting, DetachedWidgetsAreNotHitBeforeTheNextPaint)
+{
+    FSlateTestHost Host;
+    int32 OldClicks = 0;
+    TSharedPtr<SButton> Old;
+    FCallLog Log;
+    TSharedRef<STestScreen> Menu = SNew(STestScreen).Log(&Log)[SAssignNew(Old, SButton).OnClicked_Lambda([&OldClicks] {
+        ++OldClicks;
+        return FReply::Handled();
+    })];
+    int32 UnderClicks = 0;
+    Host.Add(SNew(SButton).OnClicked_Lambda([&UnderClicks] {
+        ++UnderClicks;
+        return FReply::Handled();
+    }), 0);
+    Host.Add(Menu, 10);
+    Host.Frame();
+    const FVector2D Where = Host.CenterOf(*Old);
+
+    Host.Remove(Menu);
+    Host.Click(Where);
+    EXPECT_EQ(OldClicks, 0);
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(UnderClicks, 1);
+}
+
 TEST(SlateRouting, KeyHandlerMayRemoveTheFocusedWidgetsScreen)
 {
     FSlateTestHost Host;

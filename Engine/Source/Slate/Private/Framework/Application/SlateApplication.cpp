@@ -67,9 +67,25 @@ public:
         return Path;
     }
 
+    // The topmost painted widget under the point that is still in the viewport: a widget a
+    // handler detached since the last paint (but something still holds) is passed over.
     static FWidgetPath PathUnderCursor(const FSlateApplication& App, const FVector2D& Position)
     {
-        return PathToWidget(App, App.HittestGrid.FindTopmostWidgetAt(Position));
+        const TArray<FHittestGrid::FEntry>& Entries = App.HittestGrid.GetEntries();
+        for (int32 Index = Entries.Num() - 1; Index >= 0; --Index)
+        {
+            const FHittestGrid::FEntry& Entry = Entries[Index];
+            if (!Entry.ClipRect.ContainsPoint(Position) || !Entry.Geometry.IsUnderLocation(Position))
+            {
+                continue;
+            }
+            FWidgetPath Path = PathToWidget(App, Entry.Widget.Pin());
+            if (Path.IsValid())
+            {
+                return Path;
+            }
+        }
+        return FWidgetPath();
     }
 
     template <typename HandlerType>
