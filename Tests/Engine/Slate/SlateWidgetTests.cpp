@@ -197,16 +197,38 @@ TEST(SEditableTextBox, SetTextFromTheChangeHandlerIsSafe)
     EXPECT_TRUE(Input->GetText().ToString().Equals(Utf16("help!"), ESearchCase::CaseSensitive));
 }
 
-TEST(SEditableTextBox, ShowsACaretOnlyWhileFocused)
+// At a small DPI scale the one-unit frame and the caret are thinner than a pixel; they still
+// draw, one pixel wide, inside the box.
+TEST(SEditableTextBox, FrameAndCaretStayVisibleAndInsideAtAnyScale)
 {
-    FSlateTestHost Host;
-    TSharedPtr<SEditableTextBox> Input;
-    Host.Add(SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[SAssignNew(Input, SEditableTextBox)]);
-    Host.Frame();
-    const int32 Unfocused = Host.GetBoxes().Num();
-    Host.GetApp().SetKeyboardFocus(Input);
-    Host.Frame();
-    EXPECT_EQ(Host.GetBoxes().Num(), Unfocused + 1);
+    for (const FVector2D& Viewport : {FVector2D(1920, 1080), FVector2D(960, 540)})
+    {
+        FSlateTestHost Host(Viewport);
+        TSharedPtr<SEditableTextBox> Input;
+        Host.Add(SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight().Padding(10.3f)[SAssignNew(Input, SEditableTextBox)]);
+        Host.Frame();
+        const int32 Unfocused = Host.GetBoxes().Num();
+        EXPECT_EQ(Unfocused, 5) << Viewport.X;
+        Host.GetApp().SetKeyboardFocus(Input);
+        Host.TypeText(Utf16("warp 3"));
+        Host.Frame();
+        const TArray<const FSlateDrawElement*> Boxes = Host.GetBoxes();
+        ASSERT_EQ(Boxes.Num(), Unfocused + 1) << Viewport.X;
+        const FSlateDrawElement& Background = *Boxes[0];
+        for (const FSlateDrawElement* Box : Boxes)
+        {
+            EXPECT_GE(Box->Size.X, 1.0);
+            EXPECT_GE(Box->Size.Y, 1.0);
+            EXPECT_GE(Box->Position.X, Background.Position.X);
+            EXPECT_GE(Box->Position.Y, Background.Position.Y);
+            EXPECT_LE(Box->Position.X + Box->Size.X, Background.Position.X + Background.Size.X);
+            EXPECT_LE(Box->Position.Y + Box->Size.Y, Background.Position.Y + Background.Size.Y);
+        }
+        // The caret follows the text.
+        const FSlateDrawElement* Text = Host.FindText(Utf16("warp 3"));
+        ASSERT_NE(Text, nullptr);
+        EXPECT_NEAR(Boxes.Last()->Position.X, Text->Position.X + Text->Size.X, 1.0);
+    }
 }
 
 // The console log: a 220-unit box of lines; after AddSlot and ScrollToEnd the newest line

@@ -1,5 +1,6 @@
 #include "Rendering/DrawElements.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -19,11 +20,12 @@ FLinearColor ApplyEffects(const FLinearColor& Color, ESlateDrawEffect Effects)
 void AddSolidRect(FSlateWindowElementList& ElementList, int32 Layer, double Left, double Top, double Right, double Bottom, float Scale,
                   const FLinearColor& Tint, ESlateDrawEffect Effects, const FName& Resource)
 {
-    // Whole pixels, so adjacent boxes neither overlap nor leave gaps.
+    // Whole pixels, so adjacent boxes neither overlap nor leave gaps; a box thinner than a
+    // pixel (a frame edge, the caret at a small DPI scale) keeps one pixel.
     const double X0 = std::round(Left);
     const double Y0 = std::round(Top);
-    const double X1 = std::round(Right);
-    const double Y1 = std::round(Bottom);
+    const double X1 = Right > Left && std::round(Right) <= X0 ? X0 + 1.0 : std::round(Right);
+    const double Y1 = Bottom > Top && std::round(Bottom) <= Y0 ? Y0 + 1.0 : std::round(Bottom);
     if (X1 <= X0 || Y1 <= Y0 || Tint.A <= 0.0f)
     {
         return;
@@ -59,13 +61,21 @@ void FSlateDrawElement::MakeBox(FSlateWindowElementList& ElementList, int32 InLa
         AddSolidRect(ElementList, InLayer, Left, Top, Right, Bottom, Scale, Tint, InDrawEffects, InBrush->ResourceName);
         return;
     }
-    const FMargin Edge = InBrush->Margin * Scale;
-    AddSolidRect(ElementList, InLayer, Left, Top, Right, Top + Edge.Top, Scale, Tint, InDrawEffects, InBrush->ResourceName);
-    AddSolidRect(ElementList, InLayer, Left, Bottom - Edge.Bottom, Right, Bottom, Scale, Tint, InDrawEffects, InBrush->ResourceName);
-    AddSolidRect(ElementList, InLayer, Left, Top + Edge.Top, Left + Edge.Left, Bottom - Edge.Bottom, Scale, Tint, InDrawEffects,
-                 InBrush->ResourceName);
-    AddSolidRect(ElementList, InLayer, Right - Edge.Right, Top + Edge.Top, Right, Bottom - Edge.Bottom, Scale, Tint, InDrawEffects,
-                 InBrush->ResourceName);
+    // Edges of whole pixels, at least one, inside the snapped outer rectangle.
+    const auto EdgePixels = [Scale](float Thickness) { return Thickness > 0.0f ? std::max(1.0, std::round(double(Thickness) * Scale)) : 0.0; };
+    const double X0 = std::round(Left);
+    const double Y0 = std::round(Top);
+    const double X1 = std::round(Right);
+    const double Y1 = std::round(Bottom);
+    const double EdgeLeft = EdgePixels(InBrush->Margin.Left);
+    const double EdgeTop = EdgePixels(InBrush->Margin.Top);
+    const double EdgeRight = EdgePixels(InBrush->Margin.Right);
+    const double EdgeBottom = EdgePixels(InBrush->Margin.Bottom);
+    const FName& Resource = InBrush->ResourceName;
+    AddSolidRect(ElementList, InLayer, X0, Y0, X1, Y0 + EdgeTop, Scale, Tint, InDrawEffects, Resource);
+    AddSolidRect(ElementList, InLayer, X0, Y1 - EdgeBottom, X1, Y1, Scale, Tint, InDrawEffects, Resource);
+    AddSolidRect(ElementList, InLayer, X0, Y0 + EdgeTop, X0 + EdgeLeft, Y1 - EdgeBottom, Scale, Tint, InDrawEffects, Resource);
+    AddSolidRect(ElementList, InLayer, X1 - EdgeRight, Y0 + EdgeTop, X1, Y1 - EdgeBottom, Scale, Tint, InDrawEffects, Resource);
 }
 
 void FSlateDrawElement::MakeText(FSlateWindowElementList& ElementList, int32 InLayer, const FPaintGeometry& PaintGeometry,
