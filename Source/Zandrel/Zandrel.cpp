@@ -6,13 +6,8 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Materials/MaterialInterface.h"
 #include "Modules/ModuleManager.h"
-#if __has_include("Sound/SoundBase.h")
 #include "Sound/SoundAttenuation.h"
 #include "Sound/SoundBase.h"
-#define ZD_HAS_AUDIO_CLASSES 1
-#else
-#define ZD_HAS_AUDIO_CLASSES 0
-#endif
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "ZDGameInstance.h"
 
@@ -49,7 +44,6 @@ float RandomPitch(float Pitch, float Jitter)
     return Pitch * (1.0f - Jitter + float(R) * 2.0f * Jitter / 32767.0f);
 }
 
-#if ZD_HAS_AUDIO_CLASSES
 // One attenuation for every located sound, rooted so it outlives every level.
 USoundAttenuation* GetSharedAttenuation()
 {
@@ -66,7 +60,6 @@ USoundAttenuation* GetSharedAttenuation()
     }();
     return Shared;
 }
-#endif
 
 // Platform-clock end times of the voice lines that may still be sounding.
 TArray<double>& VoiceEndTimes()
@@ -137,12 +130,8 @@ UMaterialInterface* GetSolidVoxelMaterial()
 
 USoundBase* LoadSound(const FString& Name)
 {
-#if !ZD_HAS_AUDIO_CLASSES
-    return nullptr;
-#else
     const FString Path = FString::Printf(TEXT("/Game/Audio/%s.%s"), *Name, *Name);
     return Cast<USoundBase>(StaticLoadObject(USoundBase::StaticClass(), nullptr, *Path, nullptr, LOAD_NoWarn | LOAD_Quiet));
-#endif
 }
 
 void PlaySfx(const UObject* WorldContext, const FString& Name, float Volume, float PitchJitter, float Pitch)
@@ -165,13 +154,11 @@ void PlaySfxAt(const UObject* WorldContext, const FString& Name, const FVector& 
     {
         return;
     }
-#if ZD_HAS_AUDIO_CLASSES
     USoundAttenuation* Attenuation = GetSharedAttenuation();
     const float PlayPitch = RandomPitch(Pitch, PitchJitter);
     UGameplayStatics::PlaySoundAtLocation(WorldContext, Sound, Location, FRotator::ZeroRotator,
                                           Volume * EffectsVolume(WorldContext), PlayPitch, 0.0f, Attenuation, nullptr,
                                           nullptr, nullptr);
-#endif
 }
 
 bool PlayVoiceVariant(const UObject* WorldContext, const FString& Base, int32 Count, const FVector& Location,

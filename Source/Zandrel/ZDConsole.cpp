@@ -1,0 +1,10 @@
+#include "ZDConsole.h"
+
+void SZDConsole::Construct(const FArguments& InArgs)
+{
+    GameMode = InArgs._GameMode;
+}
+
+void SZDConsole::FocusInput()
+{
+}

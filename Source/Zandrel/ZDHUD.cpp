@@ -1,0 +1,8 @@
+#include "ZDHUD.h"
+
+AZDHUD::~AZDHUD() = default;
+
+void AZDHUD::DrawHUD()
+{
+    AHUD::DrawHUD();
+}
