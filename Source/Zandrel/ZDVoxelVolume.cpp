@@ -9,7 +9,25 @@
 #include "ZDDebrisSystem.h"
 #include "Zandrel.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
+
+// One chunk's occupancy as bit rows along x, with a one-voxel border of its neighbours
+// (outside the grid counts as empty): bit 0 is x = Min.X - 1, bit i + 1 is x = Min.X + i.
+struct FZDChunkRows
+{
+    static constexpr int32 RowPitch = 34;
+
+    FIntVector Min = FIntVector(0, 0, 0);
+    FIntVector Extent = FIntVector(0, 0, 0);
+    uint64 Bits[RowPitch * RowPitch];
+
+    void Load(const FZDVoxelGrid& Grid, const FIntVector& InMin, const FIntVector& InMax);
+    // Chunk-local y and z, -1 … Extent inclusive.
+    uint64 At(int32 LocalY, int32 LocalZ) const { return Bits[(LocalY + 1) + RowPitch * (LocalZ + 1)]; }
+    uint64 ChunkMask() const { return (uint64(1) << Extent.X) - 1; }
+};
 
 namespace
 {
@@ -62,7 +80,8 @@ struct FRebuildScratch
     TArray<FTransform> Transforms;
     TArray<int32> CellIndices;
     TArray<uint8> EdgeFlags;
-    TArray<uint8> Covered;
+    TArray<float> CustomData;
+    uint64 Free[ChunkSize * ChunkSize];
 };
 
 FRebuildScratch& GetRebuildScratch()
@@ -70,6 +89,64 @@ FRebuildScratch& GetRebuildScratch()
     static FRebuildScratch Scratch;
     return Scratch;
 }
+
+// Packs eight 0/1 cells into the low eight bits, the first cell lowest.
+uint64 PackEightCells(const uint8* Cells)
+{
+    uint64 Bytes;
+    std::memcpy(&Bytes, Cells, sizeof(Bytes));
+    return (Bytes * 0x0102040810204080ull) >> 56;
+}
+
+uint64 PackCells(const uint8* Cells, int32 Count)
+{
+    uint64 Bits = 0;
+    int32 X = 0;
+    for (; X + 8 <= Count; X += 8)
+    {
+        Bits |= PackEightCells(Cells + X) << X;
+    }
+    for (; X < Count; ++X)
+    {
+        Bits |= uint64(Cells[X] != 0) << X;
+    }
+    return Bits;
+}
+
+FZDChunkRows& GetChunkRows()
+{
+    static FZDChunkRows Rows;
+    return Rows;
+}
+}
+
+void FZDChunkRows::Load(const FZDVoxelGrid& Grid, const FIntVector& InMin, const FIntVector& InMax)
+{
+    Min = InMin;
+    Extent = InMax - InMin;
+    for (int32 LocalZ = -1; LocalZ <= Extent.Z; ++LocalZ)
+    {
+        for (int32 LocalY = -1; LocalY <= Extent.Y; ++LocalY)
+        {
+            const int32 Y = Min.Y + LocalY;
+            const int32 Z = Min.Z + LocalZ;
+            uint64 Row = 0;
+            if (Y >= 0 && Z >= 0 && Y < Grid.SizeY && Z < Grid.SizeZ)
+            {
+                const uint8* Cells = &Grid.Cells[Grid.Index(0, Y, Z)];
+                Row = PackCells(Cells + Min.X, Extent.X) << 1;
+                if (Min.X > 0 && Cells[Min.X - 1])
+                {
+                    Row |= 1;
+                }
+                if (InMax.X < Grid.SizeX && Cells[InMax.X])
+                {
+                    Row |= uint64(1) << (Extent.X + 1);
+                }
+            }
+            Bits[(LocalY + 1) + RowPitch * (LocalZ + 1)] = Row;
+        }
+    }
 }
 
 AZDVoxelVolume::AZDVoxelVolume()
@@ -196,11 +273,13 @@ void AZDVoxelVolume::RebuildChunk(int32 ChunkX, int32 ChunkY, int32 ChunkZ)
     const FIntVector Min(ChunkX * ChunkSize, ChunkY * ChunkSize, ChunkZ * ChunkSize);
     const FIntVector Max(FMath::Min(Min.X + ChunkSize, Grid.SizeX), FMath::Min(Min.Y + ChunkSize, Grid.SizeY),
                          FMath::Min(Min.Z + ChunkSize, Grid.SizeZ));
-    RebuildInstances(ChunkIndex, Min, Max);
-    RebuildColliders(ChunkIndex, Min, Max);
+    FZDChunkRows& Rows = GetChunkRows();
+    Rows.Load(Grid, Min, Max);
+    RebuildInstances(ChunkIndex, Rows);
+    RebuildColliders(ChunkIndex, Rows);
 }
 
-void AZDVoxelVolume::RebuildInstances(int32 ChunkIndex, const FIntVector& Min, const FIntVector& Max)
+void AZDVoxelVolume::RebuildInstances(int32 ChunkIndex, const FZDChunkRows& Rows)
 {
     FRebuildScratch& Scratch = GetRebuildScratch();
     Scratch.Transforms.Reset();
@@ -208,49 +287,69 @@ void AZDVoxelVolume::RebuildInstances(int32 ChunkIndex, const FIntVector& Min, c
     Scratch.EdgeFlags.Reset();
 
     const FVector Scale(VoxelSize * CubeScale);
-    for (int32 Z = Min.Z; Z < Max.Z; ++Z)
+    const uint64 ChunkMask = Rows.ChunkMask();
+    for (int32 LocalZ = 0; LocalZ < Rows.Extent.Z; ++LocalZ)
     {
-        for (int32 Y = Min.Y; Y < Max.Y; ++Y)
+        for (int32 LocalY = 0; LocalY < Rows.Extent.Y; ++LocalY)
         {
-            for (int32 X = Min.X; X < Max.X; ++X)
+            const uint64 Row = Rows.At(LocalY, LocalZ);
+            const uint64 Solid = (Row >> 1) & ChunkMask;
+            if (!Solid)
             {
-                const int32 Index = Grid.Index(X, Y, Z);
-                if (!Grid.Cells[Index])
-                {
-                    continue;
-                }
-                const int32 Exposed = int32(!Grid.IsSolid(X + 1, Y, Z)) + int32(!Grid.IsSolid(X - 1, Y, Z)) +
-                                      int32(!Grid.IsSolid(X, Y + 1, Z)) + int32(!Grid.IsSolid(X, Y - 1, Z)) +
-                                      int32(!Grid.IsSolid(X, Y, Z + 1)) + int32(!Grid.IsSolid(X, Y, Z - 1));
-                if (Exposed == 0)
-                {
-                    continue;
-                }
+                continue;
+            }
+            // Per neighbour direction (+x, -x, +y, -y, +z, -z), the solid voxels whose face
+            // there is open; counted bitwise to "at least one" and "at least two".
+            const uint64 Open[6] = {Solid & ~(Row >> 2), Solid & ~Row, Solid & ~(Rows.At(LocalY + 1, LocalZ) >> 1),
+                                    Solid & ~(Rows.At(LocalY - 1, LocalZ) >> 1),
+                                    Solid & ~(Rows.At(LocalY, LocalZ + 1) >> 1),
+                                    Solid & ~(Rows.At(LocalY, LocalZ - 1) >> 1)};
+            uint64 AtLeastOne = 0;
+            uint64 AtLeastTwo = 0;
+            for (const uint64 Faces : Open)
+            {
+                AtLeastTwo |= AtLeastOne & Faces;
+                AtLeastOne |= Faces;
+            }
+            const int32 Y = Rows.Min.Y + LocalY;
+            const int32 Z = Rows.Min.Z + LocalZ;
+            const int32 RowStart = Grid.Index(Rows.Min.X, Y, Z);
+            for (uint64 Bits = AtLeastOne; Bits; Bits &= Bits - 1)
+            {
+                const int32 LocalX = int32(std::countr_zero(Bits));
+                const int32 X = Rows.Min.X + LocalX;
                 const FVector Location((X + 0.5) * VoxelSize, (Y + 0.5) * VoxelSize, (Z + 0.5) * VoxelSize);
                 Scratch.Transforms.Emplace(FQuat::Identity, Location, Scale);
-                Scratch.CellIndices.Add(Index);
-                Scratch.EdgeFlags.Add(Exposed >= 2 ? 1 : 0);
+                Scratch.CellIndices.Add(RowStart + LocalX);
+                Scratch.EdgeFlags.Add(uint8((AtLeastTwo >> LocalX) & 1));
             }
         }
     }
 
     UInstancedStaticMeshComponent* Chunk = Chunks[ChunkIndex];
     Chunk->ClearInstances();
-    if (Scratch.Transforms.Num() > 0)
+    const int32 NumInstances = Scratch.Transforms.Num();
+    if (NumInstances > 0)
     {
         Chunk->AddInstances(Scratch.Transforms, false, false);
-        for (int32 Instance = 0; Instance < Scratch.Transforms.Num(); ++Instance)
+        if (bPerVoxelColor)
         {
-            if (bPerVoxelColor)
+            TArray<float>& Data = Scratch.CustomData;
+            Data.SetNum(4);
+            for (int32 Instance = 0; Instance < NumInstances; ++Instance)
             {
                 const int32 Cell = Scratch.CellIndices[Instance];
                 const FLinearColor Linear(VoxelColors[Cell]);
-                Chunk->SetCustomDataValue(Instance, 0, Linear.R, false);
-                Chunk->SetCustomDataValue(Instance, 1, Linear.G, false);
-                Chunk->SetCustomDataValue(Instance, 2, Linear.B, false);
-                Chunk->SetCustomDataValue(Instance, 3, VoxelValues[Cell], false);
+                Data[0] = Linear.R;
+                Data[1] = Linear.G;
+                Data[2] = Linear.B;
+                Data[3] = VoxelValues[Cell];
+                Chunk->SetCustomData(Instance, Data, false);
             }
-            else
+        }
+        else
+        {
+            for (int32 Instance = 0; Instance < NumInstances; ++Instance)
             {
                 Chunk->SetCustomDataValue(Instance, 0, Scratch.EdgeFlags[Instance] ? 1.0f : 0.0f, false);
             }
@@ -259,52 +358,44 @@ void AZDVoxelVolume::RebuildInstances(int32 ChunkIndex, const FIntVector& Min, c
     Chunk->MarkRenderStateDirty();
 }
 
-void AZDVoxelVolume::RebuildColliders(int32 ChunkIndex, const FIntVector& Min, const FIntVector& Max)
+void AZDVoxelVolume::RebuildColliders(int32 ChunkIndex, const FZDChunkRows& Rows)
 {
-    const FIntVector Extent = Max - Min;
-    TArray<uint8>& Covered = GetRebuildScratch().Covered;
-    Covered.Reset();
-    Covered.SetNumZeroed(Extent.X * Extent.Y * Extent.Z);
-    auto LocalIndex = [&Extent, &Min](int32 X, int32 Y, int32 Z)
-    { return (X - Min.X) + Extent.X * ((Y - Min.Y) + Extent.Y * (Z - Min.Z)); };
-    auto IsFree = [this, &Covered, &LocalIndex](int32 X, int32 Y, int32 Z)
-    { return Grid.Cells[Grid.Index(X, Y, Z)] != 0 && !Covered[LocalIndex(X, Y, Z)]; };
+    // Solid and not yet covered, one row of the chunk per (y, z).
+    const FIntVector& Extent = Rows.Extent;
+    uint64* Free = GetRebuildScratch().Free;
+    const uint64 ChunkMask = Rows.ChunkMask();
+    for (int32 LocalZ = 0; LocalZ < Extent.Z; ++LocalZ)
+    {
+        for (int32 LocalY = 0; LocalY < Extent.Y; ++LocalY)
+        {
+            Free[LocalY + ChunkSize * LocalZ] = (Rows.At(LocalY, LocalZ) >> 1) & ChunkMask;
+        }
+    }
 
     TArray<UBoxComponent*>& Colliders = ChunkColliders[ChunkIndex];
     int32 NumBoxes = 0;
-    for (int32 Z0 = Min.Z; Z0 < Max.Z; ++Z0)
+    for (int32 Z0 = 0; Z0 < Extent.Z; ++Z0)
     {
-        for (int32 Y0 = Min.Y; Y0 < Max.Y; ++Y0)
+        for (int32 Y0 = 0; Y0 < Extent.Y; ++Y0)
         {
-            for (int32 X0 = Min.X; X0 < Max.X; ++X0)
+            uint64& Row = Free[Y0 + ChunkSize * Z0];
+            while (Row)
             {
-                if (!IsFree(X0, Y0, Z0))
-                {
-                    continue;
-                }
-                int32 X1 = X0;
-                while (X1 + 1 < Max.X && IsFree(X1 + 1, Y0, Z0))
-                {
-                    ++X1;
-                }
+                // The first free voxel in visit order and the run of free voxels after it.
+                const int32 X0 = int32(std::countr_zero(Row));
+                const int32 Run = int32(std::countr_one(Row >> X0));
+                const uint64 Span = ((uint64(1) << Run) - 1) << X0;
                 int32 Y1 = Y0;
-                for (bool bGrow = true; bGrow && Y1 + 1 < Max.Y;)
+                while (Y1 + 1 < Extent.Y && (Free[Y1 + 1 + ChunkSize * Z0] & Span) == Span)
                 {
-                    for (int32 X = X0; X <= X1 && bGrow; ++X)
-                    {
-                        bGrow = IsFree(X, Y1 + 1, Z0);
-                    }
-                    Y1 += bGrow ? 1 : 0;
+                    ++Y1;
                 }
                 int32 Z1 = Z0;
-                for (bool bGrow = true; bGrow && Z1 + 1 < Max.Z;)
+                for (bool bGrow = true; bGrow && Z1 + 1 < Extent.Z;)
                 {
                     for (int32 Y = Y0; Y <= Y1 && bGrow; ++Y)
                     {
-                        for (int32 X = X0; X <= X1 && bGrow; ++X)
-                        {
-                            bGrow = IsFree(X, Y, Z1 + 1);
-                        }
+                        bGrow = (Free[Y + ChunkSize * (Z1 + 1)] & Span) == Span;
                     }
                     Z1 += bGrow ? 1 : 0;
                 }
@@ -312,34 +403,12 @@ void AZDVoxelVolume::RebuildColliders(int32 ChunkIndex, const FIntVector& Min, c
                 {
                     for (int32 Y = Y0; Y <= Y1; ++Y)
                     {
-                        for (int32 X = X0; X <= X1; ++X)
-                        {
-                            Covered[LocalIndex(X, Y, Z)] = 1;
-                        }
+                        Free[Y + ChunkSize * Z] &= ~Span;
                     }
                 }
-
-                UBoxComponent* Box = nullptr;
-                if (NumBoxes < Colliders.Num())
-                {
-                    Box = Colliders[NumBoxes];
-                }
-                else
-                {
-                    Box = NewObject<UBoxComponent>(this);
-                    Box->SetCollisionProfileName(FName(TEXT("BlockAll")));
-                    Box->SetHiddenInGame(true, true);
-                    Box->SetupAttachment(RootComponent);
-                    Box->RegisterComponent();
-                    Colliders.Add(Box);
-                }
-                ++NumBoxes;
-                const FVector Center(double(X0 + X1 + 1) * VoxelSize / 2.0, double(Y0 + Y1 + 1) * VoxelSize / 2.0,
-                                     double(Z0 + Z1 + 1) * VoxelSize / 2.0);
-                const FVector HalfExtent(double(X1 + 1 - X0) * VoxelSize / 2.0, double(Y1 + 1 - Y0) * VoxelSize / 2.0,
-                                         double(Z1 + 1 - Z0) * VoxelSize / 2.0);
-                Box->SetRelativeLocation(Center);
-                Box->SetBoxExtent(HalfExtent, true);
+                const FIntVector BoxMin = Rows.Min + FIntVector(X0, Y0, Z0);
+                const FIntVector BoxMax = Rows.Min + FIntVector(X0 + Run, Y1 + 1, Z1 + 1);
+                PlaceCollider(Colliders, NumBoxes++, BoxMin, BoxMax);
             }
         }
     }
@@ -350,6 +419,40 @@ void AZDVoxelVolume::RebuildColliders(int32 ChunkIndex, const FIntVector& Min, c
         {
             Surplus->DestroyComponent();
         }
+    }
+}
+
+void AZDVoxelVolume::PlaceCollider(TArray<UBoxComponent*>& Colliders, int32 Slot, const FIntVector& BoxMin,
+                                   const FIntVector& BoxMax)
+{
+    UBoxComponent* Box = nullptr;
+    if (Slot < Colliders.Num())
+    {
+        Box = Colliders[Slot];
+    }
+    else
+    {
+        Box = NewObject<UBoxComponent>(this);
+        static const FName BlockAll(TEXT("BlockAll"));
+        Box->SetCollisionProfileName(BlockAll);
+        Box->SetHiddenInGame(true, true);
+        Box->SetupAttachment(RootComponent);
+        Box->RegisterComponent();
+        Colliders.Add(Box);
+    }
+    const double Half = double(VoxelSize) / 2.0;
+    const FVector Center(double(BoxMin.X + BoxMax.X) * Half, double(BoxMin.Y + BoxMax.Y) * Half,
+                         double(BoxMin.Z + BoxMax.Z) * Half);
+    const FVector HalfExtent(double(BoxMax.X - BoxMin.X) * Half, double(BoxMax.Y - BoxMin.Y) * Half,
+                             double(BoxMax.Z - BoxMin.Z) * Half);
+    // A box that keeps its place and size needs no collision update.
+    if (Box->GetRelativeLocation() != Center)
+    {
+        Box->SetRelativeLocation(Center);
+    }
+    if (Box->GetUnscaledBoxExtent() != HalfExtent)
+    {
+        Box->SetBoxExtent(HalfExtent, true);
     }
 }
 

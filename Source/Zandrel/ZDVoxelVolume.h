@@ -10,6 +10,7 @@ class UInstancedStaticMeshComponent;
 class UMaterialInstanceDynamic;
 class UMaterialInterface;
 class UWorld;
+struct FZDChunkRows;
 
 // Occupancy of a voxel box: 1 solid, 0 empty; cell (x, y, z) at x + SizeX * (y + SizeY * z).
 struct FZDVoxelGrid
@@ -64,6 +65,12 @@ public:
     static int32 CarveInRadius(UWorld* World, const FVector& Center, float Radius, const FVector& Direction,
                                int32 DebrisBudget);
 
+    // Build steps. A rebuild redraws the chunk's surface voxels and re-merges its colliders from
+    // the grid as it is now.
+    void InitGrid(const FIntVector& Size, uint8 Fill);
+    void CreateChunks(UMaterialInterface* ChunkMaterial, int32 NumCustomData, bool bCastShadow);
+    void RebuildChunk(int32 ChunkX, int32 ChunkY, int32 ChunkZ);
+
     FBox GetBounds() const;
     // A negative glow keeps the current one.
     void SetColor(const FLinearColor& InColor, float InEdgeGlow);
@@ -103,11 +110,10 @@ private:
     UPROPERTY()
     TObjectPtr<UMaterialInstanceDynamic> Material;
 
-    void InitGrid(const FIntVector& Size, uint8 Fill);
-    void CreateChunks(UMaterialInterface* ChunkMaterial, int32 NumCustomData, bool bCastShadow);
-    void RebuildChunk(int32 ChunkX, int32 ChunkY, int32 ChunkZ);
     void RebuildChunkRange(const FIntVector& First, const FIntVector& Last);
-    void RebuildInstances(int32 ChunkIndex, const FIntVector& Min, const FIntVector& Max);
-    void RebuildColliders(int32 ChunkIndex, const FIntVector& Min, const FIntVector& Max);
+    void RebuildInstances(int32 ChunkIndex, const FZDChunkRows& Rows);
+    void RebuildColliders(int32 ChunkIndex, const FZDChunkRows& Rows);
+    void PlaceCollider(TArray<UBoxComponent*>& Colliders, int32 Slot, const FIntVector& BoxMin,
+                       const FIntVector& BoxMax);
     void ThrowDebris(const FVector& Center, const FVector& Direction, int32 MaxDebris);
 };

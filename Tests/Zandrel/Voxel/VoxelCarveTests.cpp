@@ -1,5 +1,6 @@
 // Carving: removed voxels, rebuilt chunks and colliders, thrown debris, the sphere carve and
 // what traces see afterwards.
+#include "VoxelTestShapes.h"
 #include "VoxelTestWorld.h"
 
 #include "CollisionQueryParams.h"
@@ -16,19 +17,6 @@
 
 namespace
 {
-// A noisy shape: about two thirds solid, a few palette colours, some glowing voxels.
-FZDVoxelSample NoisySample(int32 X, int32 Y, int32 Z)
-{
-    const uint32 Hash = (uint32(X) * 2654435761u) ^ (uint32(Y) * 40503u + 17u) ^ (uint32(Z) * 2246822519u);
-    FZDVoxelSample Sample;
-    Sample.bSolid = (Hash >> 7) % 3 != 0;
-    static const FColor Palette[] = {FColor(250, 40, 90), FColor(30, 220, 140), FColor(90, 90, 255),
-                                     FColor(255, 200, 20)};
-    Sample.Color = Palette[(Hash >> 12) % 4];
-    Sample.Value = (Hash >> 20) % 7 == 0 ? 5.0f : 0.0f;
-    return Sample;
-}
-
 std::vector<std::vector<UBoxComponent*>> CopyColliders(const AZDVoxelVolume& Volume)
 {
     std::vector<std::vector<UBoxComponent*>> Copy;
@@ -154,14 +142,31 @@ TEST_F(VoxelCarve, RandomCarvesOnASolidBlockKeepChunksExactlyMatchingTheGrid)
     EXPECT_GT(CountColliders(*Volume), 6);
 }
 
-TEST_F(VoxelCarve, RandomCarvesOnANoisyShapedVolumeKeepChunksExactlyMatchingTheGrid)
+TEST_F(VoxelCarve, RandomCarvesOnNoisyShapedVolumesKeepChunksExactlyMatchingTheGrid)
 {
-    AZDVoxelVolume* Volume = SpawnVolume(FVector(40.0, -20.0, 10.0));
-    Volume->BuildShaped({70, 40, 36}, NoisySample, false, 7.5f);
-    ASSERT_EQ(CheckChunksAgainstGrid(*Volume), "");
-    const FCarveRunStats Stats = RunRandomCarves(*Volume, 160, 23);
-    EXPECT_GT(Stats.Removed, 1000);
-    EXPECT_GT(Stats.EmptyCarves, 0);
+    struct FShapeCase
+    {
+        const char* Name;
+        FZDVoxelSample (*Shape)(int32, int32, int32);
+        FIntVector Size;
+        float VoxelSize;
+    };
+    const FShapeCase Cases[] = {
+        {"scattered", VoxelTestShapes::Scattered, {70, 40, 36}, 7.5f},
+        {"rough rock", VoxelTestShapes::Rough, {45, 33, 34}, 10.0f},
+    };
+    uint32 Seed = 23;
+    for (const FShapeCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        AZDVoxelVolume* Volume = SpawnVolume(FVector(40.0, -20.0, 10.0));
+        Volume->BuildShaped(Case.Size, Case.Shape, false, Case.VoxelSize);
+        ASSERT_EQ(CheckChunksAgainstGrid(*Volume), "");
+        const FCarveRunStats Stats = RunRandomCarves(*Volume, 120, Seed++);
+        EXPECT_GT(Stats.Removed, 1000);
+        EXPECT_GT(Stats.EmptyCarves, 0);
+        Volume->Destroy();
+    }
 }
 
 TEST_F(VoxelCarve, CarveHollowingASlabSplitsItsColliderAndRemovingEverythingLeavesNoBoxes)
@@ -336,7 +341,7 @@ TEST_F(VoxelCarve, DebrisStartsAtRemovedVoxelsAndFliesAgainstTheDirection)
 TEST_F(VoxelCarve, DebrisOfShapedVolumesTakesTheVoxelColourInThreeBitsAtSixTenths)
 {
     AZDVoxelVolume* Volume = SpawnVolume();
-    Volume->BuildShaped({10, 10, 10}, NoisySample, false, 10.0f);
+    Volume->BuildShaped({10, 10, 10}, VoxelTestShapes::Scattered, false, 10.0f);
     std::vector<FColor> Expected;
     for (int32 Index = 0; Index < Volume->Grid.Cells.Num(); ++Index)
     {
