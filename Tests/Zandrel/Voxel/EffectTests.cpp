@@ -7,6 +7,8 @@
 #include "ZDFlash.h"
 #include "ZDTracer.h"
 
+#include <cstdlib>
+
 namespace
 {
 float Scalar(const UMaterialInstanceDynamic* Material, const TCHAR* Name)
@@ -80,18 +82,20 @@ TEST_F(Effects, AFlashSpawnsTurnedAndTumblesAtItsRandomSpinRate)
 {
     for (int32 Index = 0; Index < 40; ++Index)
     {
+        // Yaw, pitch, yaw rate, pitch rate: the four draws of a spawn, in that order.
+        const unsigned Seed = 1000u + unsigned(Index) * 7919u;
+        srand(Seed);
+        const float Yaw = 90.0f * float(rand()) / 32767.0f;
+        const float Pitch = 90.0f * float(rand()) / 32767.0f;
+        const float YawRate = 400.0f * float(rand()) / 32767.0f - 200.0f;
+        const float PitchRate = 400.0f * float(rand()) / 32767.0f - 200.0f;
+        srand(Seed);
         AZDFlash* Flash = AZDFlash::Spawn(World(), FVector::ZeroVector, FLinearColor::White, 5.0f, 20.0f, 0.3f, false);
         ASSERT_NE(Flash, nullptr);
-        const FRotator Start = Flash->GetActorRotation();
-        EXPECT_GE(Start.Yaw, -1e-3);
-        EXPECT_LE(Start.Yaw, 90.0 + 1e-3);
-        EXPECT_GE(Start.Pitch, -1e-3);
-        EXPECT_LE(Start.Pitch, 90.0 + 1e-3);
-        EXPECT_NEAR(Start.Roll, 0.0, 1e-3);
-        EXPECT_GE(Flash->SpinRate.Yaw, -200.0);
-        EXPECT_LE(Flash->SpinRate.Yaw, 200.0);
-        EXPECT_GE(Flash->SpinRate.Pitch, -200.0);
-        EXPECT_LE(Flash->SpinRate.Pitch, 200.0);
+        const FQuat Start = FQuat(FRotator(Pitch, Yaw, 0.0f));
+        EXPECT_TRUE(Flash->GetActorQuat().Equals(Start, 1e-5) || Flash->GetActorQuat().Equals(-Start, 1e-5));
+        EXPECT_NEAR(Flash->SpinRate.Yaw, YawRate, 1e-3);
+        EXPECT_NEAR(Flash->SpinRate.Pitch, PitchRate, 1e-3);
         EXPECT_EQ(Flash->SpinRate.Roll, 0.0);
         // A dim flash: fill 0.05 at most, edge glow still 10 at spawn.
         EXPECT_FLOAT_EQ(Flash->Glow, 0.05f);
