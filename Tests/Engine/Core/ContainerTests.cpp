@@ -66,6 +66,27 @@ TEST(TArrayTest, GrowthKeepsNonTrivialElements)
     }
 }
 
+TEST(TArrayTest, GetRefAddsReturnTheNewElementAcrossGrowth)
+{
+    TArray<FString> Array;
+    for (int32 i = 0; i < 100; ++i)
+    {
+        FString& Added = (i % 4 == 0)   ? Array.Add_GetRef(FString::Printf(TEXT("%d"), i))
+                         : (i % 4 == 1) ? Array.Emplace_GetRef(FString::Printf(TEXT("%d"), i))
+                         : (i % 4 == 2) ? Array.AddDefaulted_GetRef()
+                                        : Array.AddZeroed_GetRef();
+        EXPECT_EQ(&Added, &Array.Last());
+        if (i % 4 >= 2)
+        {
+            Added = FString::Printf(TEXT("%d"), i);
+        }
+    }
+    for (int32 i = 0; i < 100; ++i)
+    {
+        EXPECT_EQ(Array[i], FString::Printf(TEXT("%d"), i));
+    }
+}
+
 TEST(TArrayTest, InsertRemoveAndLifetimes)
 {
     {

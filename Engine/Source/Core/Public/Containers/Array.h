@@ -389,11 +389,12 @@ public:
     template <typename... ArgsType>
     T& Emplace_GetRef(ArgsType&&... Args)
     {
-        return Data[Emplace(Forward<ArgsType>(Args)...)];
+        const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+        return Data[Index];
     }
 
-    T& Add_GetRef(const T& Item) { return Data[Emplace(Item)]; }
-    T& Add_GetRef(T&& Item) { return Data[Emplace(MoveTemp(Item))]; }
+    T& Add_GetRef(const T& Item) { return Emplace_GetRef(Item); }
+    T& Add_GetRef(T&& Item) { return Emplace_GetRef(MoveTemp(Item)); }
 
     int32 AddUnique(const T& Item)
     {
@@ -417,7 +418,11 @@ public:
         return Index;
     }
 
-    T& AddDefaulted_GetRef() { return Data[AddDefaulted(1)]; }
+    T& AddDefaulted_GetRef()
+    {
+        const int32 Index = AddDefaulted(1);
+        return Data[Index];
+    }
 
     // Zero-filled memory, as the engine does (no constructor runs).
     int32 AddZeroed(int32 Count = 1)
@@ -430,7 +435,11 @@ public:
         return Index;
     }
 
-    T& AddZeroed_GetRef() { return Data[AddZeroed(1)]; }
+    T& AddZeroed_GetRef()
+    {
+        const int32 Index = AddZeroed(1);
+        return Data[Index];
+    }
 
     // The caller constructs or overwrites the new slots; they start zero-filled so a mistake
     // stays deterministic.
