@@ -48,7 +48,7 @@ public:
 private:
     void TickGroup(int32 GroupIndex, float Dt);
 
-    UPROPERTY()
+    UPROPERTY(Instanced)
     TArray<TObjectPtr<UInstancedStaticMeshComponent>> Groups;
 
     TArray<FColor> GroupKeys;

@@ -99,7 +99,7 @@ public:
     TArray<float> VoxelValues;
 
 private:
-    UPROPERTY()
+    UPROPERTY(Instanced)
     TArray<TObjectPtr<UInstancedStaticMeshComponent>> Chunks;
 
 public:

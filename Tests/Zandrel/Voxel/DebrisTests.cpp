@@ -3,6 +3,7 @@
 
 #include "Components/InstancedStaticMeshComponent.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "UObject/UObjectGlobals.h"
 #include "ZDDebrisSystem.h"
 
 #include <cmath>
@@ -60,6 +61,8 @@ TEST_F(DebrisSystem, ColoursQuantisingAlikeShareAGroupThatKeepsTheFirstColour)
     EXPECT_EQ(Debris->GetGroupKeys()[1], FColor(255, 0, 128, 153));
     EXPECT_EQ(Debris->GetGroup(FLinearColor(9.0f, -1.0f, 0.5f, 0.6f)), 1);
 
+    // Group meshes and their materials are held against garbage collection.
+    CollectGarbage();
     const FLinearColor Expected[] = {First, Hot};
     for (int32 Group = 0; Group < 2; ++Group)
     {

@@ -4,6 +4,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "EngineUtils.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "UObject/UObjectGlobals.h"
 #include "ZDFlash.h"
 #include "ZDTracer.h"
 
@@ -36,6 +37,7 @@ TEST_F(Effects, AFlashGrowsWithAnEaseOutAndFadesOverItsLife)
     const FLinearColor Color(1.0f, 0.5f, 0.1f, 1.0f);
     AZDFlash* Flash = AZDFlash::Spawn(World(), FVector(10.0, 20.0, 30.0), Color, 10.0f, 100.0f, 0.2f, true);
     ASSERT_NE(Flash, nullptr);
+    CollectGarbage();
     EXPECT_EQ(Flash->GetActorLocation(), FVector(10.0, 20.0, 30.0));
     EXPECT_FLOAT_EQ(Flash->GetLifeSpan(), 0.2f);
     EXPECT_FALSE(Flash->GetMesh()->IsCollisionEnabled());

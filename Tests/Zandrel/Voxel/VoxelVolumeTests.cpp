@@ -4,6 +4,7 @@
 #include "Components/BoxComponent.h"
 #include "Components/InstancedStaticMeshComponent.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "UObject/UObjectGlobals.h"
 #include "Zandrel.h"
 
 namespace
@@ -289,4 +290,30 @@ TEST_F(VoxelBuild, SetColorUpdatesTheGlowingMaterialAndKeepsGlowWhenNegative)
     EXPECT_EQ(Shaped->Color, FLinearColor(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_EQ(Shaped->EdgeGlow, ShapedGlow);
     EXPECT_EQ(Shaped->GetMaterial(), nullptr);
+}
+
+TEST_F(VoxelBuild, ChunksCollidersAndMaterialsSurviveGarbageCollection)
+{
+    AZDVoxelVolume* Wall = SpawnSolid({40, 3, 5});
+    AZDVoxelVolume* Shaped = SpawnVolume(FVector(0.0, 500.0, 0.0));
+    Shaped->BuildShaped({5, 5, 5}, [](int32 X, int32, int32) { return X % 2 ? Solid(1, 2, 3) : FZDVoxelSample(); }, false,
+                        10.0f);
+    const TWeakObjectPtr<UMaterialInstanceDynamic> Material(Wall->GetMaterial());
+    CollectGarbage();
+    for (const AZDVoxelVolume* Volume : {Wall, Shaped})
+    {
+        ASSERT_TRUE(IsValid(Volume));
+        for (int32 Chunk = 0; Chunk < Volume->GetChunks().Num(); ++Chunk)
+        {
+            EXPECT_TRUE(IsValid(Volume->GetChunks()[Chunk]));
+            for (const UBoxComponent* Box : Volume->GetChunkColliders()[Chunk])
+            {
+                EXPECT_TRUE(IsValid(Box));
+            }
+        }
+        EXPECT_EQ(CheckChunksAgainstGrid(*Volume), "");
+    }
+    EXPECT_TRUE(Material.IsValid());
+    EXPECT_GT(Wall->Carve(FVector(200.0, 15.0, 25.0), 20.0f, FVector(1.0, 0.0, 0.0), 5), 0);
+    EXPECT_EQ(CheckChunksAgainstGrid(*Wall), "");
 }
