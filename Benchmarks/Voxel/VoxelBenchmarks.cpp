@@ -160,6 +160,38 @@ void BM_Radius200CarveOnBlock(benchmark::State& State)
 }
 BENCHMARK(BM_Radius200CarveOnBlock)->Unit(benchmark::kMicrosecond);
 
+// The same carve with the block's colliders already created by an earlier carve there (the grid
+// refilled without a rebuild), so only the components' moves and resizes remain of the
+// platform's collider work.
+void BM_Radius200CarveOnBlockReusingColliders(benchmark::State& State)
+{
+    const FVector Center(250.0, 300.0, 120.0);
+    AZDVoxelVolume* Block = SpawnSolid({50, 60, 24});
+    AZDVoxelVolume::CarveInRadius(GetWorld(), Center, 200.0f, FVector(0.0, 0.0, -1.0), 60);
+    int64 Removed = 0;
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        for (uint8& Cell : Block->Grid.Cells)
+        {
+            Cell = 1;
+        }
+        Block->VoxelCount = Block->Grid.Cells.Num();
+        const int32 Before = CountColliders(*Block);
+        State.ResumeTiming();
+        Removed += AZDVoxelVolume::CarveInRadius(GetWorld(), Center, 200.0f, FVector(0.0, 0.0, -1.0), 60);
+        State.PauseTiming();
+        State.counters["new boxes"] = double(FMath::Max(0, CountColliders(*Block) - Before));
+        SettleWorld();
+        State.ResumeTiming();
+    }
+    State.counters["removed"] = benchmark::Counter(double(Removed) / double(State.iterations()));
+    State.counters["boxes after"] = CountColliders(*Block);
+    Block->Destroy();
+    SettleWorld();
+}
+BENCHMARK(BM_Radius200CarveOnBlockReusingColliders)->Unit(benchmark::kMicrosecond);
+
 // 4,000 live pieces in ten colour groups, thrown up from the floor; refilled before they age.
 void BM_DebrisTick4000(benchmark::State& State)
 {

@@ -483,29 +483,38 @@ int32 AZDVoxelVolume::Carve(const FVector& Center, float Radius, const FVector& 
         Hi[Axis] = int32(Last);
     }
 
+    // Unrotated and unscaled, as volumes are spawned, the world transform is a plain offset and
+    // gives the same centres as the full transform.
+    const bool bPlainOffset = RootTransform.GetRotation().Equals(FQuat::Identity, 0.0) &&
+                              RootTransform.GetScale3D() == FVector::OneVector;
+    const FVector Offset = RootTransform.GetTranslation();
     FCarveScratch& Removed = GetCarveScratch();
     Removed.Centers.Reset();
     Removed.Colors.Reset();
+    uint8* const Cells = Grid.Cells.GetData();
     for (int32 Z = Lo[2]; Z <= Hi[2]; ++Z)
     {
+        const double DZ = FMath::Square(Z + 0.5 - C.Z);
         for (int32 Y = Lo[1]; Y <= Hi[1]; ++Y)
         {
+            const double DY = FMath::Square(Y + 0.5 - C.Y);
+            const int32 RowStart = Grid.Index(0, Y, Z);
             for (int32 X = Lo[0]; X <= Hi[0]; ++X)
             {
-                const int32 Index = Grid.Index(X, Y, Z);
-                if (!Grid.Cells[Index])
+                const int32 Index = RowStart + X;
+                if (!Cells[Index])
                 {
                     continue;
                 }
                 const float F = 0.8f + 0.3f * RandUnit();
-                const FVector VoxelCenter(X + 0.5, Y + 0.5, Z + 0.5);
                 const float Reach = R * F;
-                if (FVector::DistSquared(C, VoxelCenter) > double(Reach * Reach))
+                if (FMath::Square(X + 0.5 - C.X) + DY + DZ > double(Reach * Reach))
                 {
                     continue;
                 }
-                Grid.Cells[Index] = 0;
-                Removed.Centers.Add(RootTransform.TransformPosition(VoxelCenter * VoxelSize));
+                Cells[Index] = 0;
+                const FVector Local = FVector(X + 0.5, Y + 0.5, Z + 0.5) * VoxelSize;
+                Removed.Centers.Add(bPlainOffset ? Local + Offset : RootTransform.TransformPosition(Local));
                 if (bPerVoxelColor)
                 {
                     Removed.Colors.Add(DebrisColor(VoxelColors[Index]));
