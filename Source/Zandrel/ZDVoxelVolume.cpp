@@ -32,7 +32,6 @@ struct FZDChunkRows
 namespace
 {
 constexpr int32 ChunkSize = AZDVoxelVolume::ChunkSize;
-constexpr int32 ChunkCells = ChunkSize * ChunkSize * ChunkSize;
 // The engine cube is 100 units on a side.
 constexpr float CubeScale = 0.01f;
 
@@ -265,11 +264,11 @@ void AZDVoxelVolume::RebuildChunkRange(const FIntVector& First, const FIntVector
 
 void AZDVoxelVolume::RebuildChunk(int32 ChunkX, int32 ChunkY, int32 ChunkZ)
 {
-    const int32 ChunkIndex = GetChunkIndex(ChunkX, ChunkY, ChunkZ);
-    if (!Chunks.IsValidIndex(ChunkIndex))
+    if (ChunkX < 0 || ChunkY < 0 || ChunkZ < 0 || ChunkX >= ChunksX || ChunkY >= ChunksY || ChunkZ >= ChunksZ)
     {
         return;
     }
+    const int32 ChunkIndex = GetChunkIndex(ChunkX, ChunkY, ChunkZ);
     const FIntVector Min(ChunkX * ChunkSize, ChunkY * ChunkSize, ChunkZ * ChunkSize);
     const FIntVector Max(FMath::Min(Min.X + ChunkSize, Grid.SizeX), FMath::Min(Min.Y + ChunkSize, Grid.SizeY),
                          FMath::Min(Min.Z + ChunkSize, Grid.SizeZ));
