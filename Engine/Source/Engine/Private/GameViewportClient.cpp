@@ -1,4 +1,5 @@
 #include "Engine/GameViewportClient.h"
+#include "Rendering/EngineRendering.h"
 
 void UGameViewportClient::AddViewportWidgetContent(TSharedRef<SWidget> ViewportContent, const int32 ZOrder)
 {
@@ -40,16 +41,8 @@ void UGameViewportClient::OnInputModeChanged(APlayerController* Controller)
 
 FVector UGameViewportClient::ProjectWorldToScreen(const FMinimalViewInfo& View, const FVector& WorldLocation) const
 {
-    // View space: X forward, Y right, Z up. The horizontal field of view spans the width.
-    const FVector Local = View.Rotation.UnrotateVector(WorldLocation - View.Location);
-    const double Width = double(ViewportSize.X);
-    const double Height = double(ViewportSize.Y);
-    if (Local.X <= UE_SMALL_NUMBER || Width <= 0.0 || Height <= 0.0)
-    {
-        return FVector(0.0, 0.0, Local.X);
-    }
-    const double HalfTan = FMath::Tan(FMath::DegreesToRadians(double(View.FOV) * 0.5));
-    const double NdcX = Local.Y / (Local.X * HalfTan);
-    const double NdcY = Local.Z / (Local.X * HalfTan * (Height / Width));
-    return FVector((1.0 + NdcX) * 0.5 * Width, (1.0 - NdcY) * 0.5 * Height, Local.X);
+    // The renderer's own camera maths, so the HUD and the picture agree to the bit.
+    const FScreenProjection Projection =
+        ::ProjectWorldToScreen(FEngineRendering::MakeRenderView(View), ViewportSize.X, ViewportSize.Y, WorldLocation);
+    return FVector(double(Projection.X), double(Projection.Y), double(Projection.Depth));
 }
