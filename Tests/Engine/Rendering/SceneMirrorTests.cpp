@@ -121,6 +121,7 @@ TEST_F(SceneMirror, PrimitivesAreCreatedUpdatedOnlyWhenChangedAndDestroyedWithTh
         Harness->StepFrames(1);
     }
     EXPECT_EQ(Spy->InstanceCallsSinceReset, 3);
+    EXPECT_EQ(Spy->MaterialCallsSinceReset, 0) << "instance edits leave the material alone";
     EXPECT_EQ(Instanced->Instances[2].GetLocation(), FVector(0, 200, 30));
 
     // A parameter change of the material instance re-sends the block; one the material lacks does nothing.
@@ -133,6 +134,13 @@ TEST_F(SceneMirror, PrimitivesAreCreatedUpdatedOnlyWhenChangedAndDestroyedWithTh
     Instance->SetScalarParameterValue(TEXT("NoSuchParameter"), 9.0f);
     Harness->StepFrames(1);
     EXPECT_EQ(Spy->MaterialCallsSinceReset, 1);
+
+    // Another material instance on the slot.
+    Mesh->SetMaterial(0, GlowMaterial(CubeActor, FLinearColor(0, 0, 1, 1)));
+    Harness->StepFrames(1);
+    EXPECT_EQ(Spy->MaterialCallsSinceReset, 2);
+    EXPECT_EQ(Parameter(*Cube, "Color", 2), 1.0f);
+    EXPECT_EQ(Parameter(*Cube, "EdgeGlow"), 6.0f);
 
     // Moving sends the transform once.
     CubeActor->SetActorLocation(FVector(320, 10, 0));

@@ -82,13 +82,25 @@ public:
     void SetLight(FRenderLightId Id, const FRenderPointLight& Light) override;
     FRenderTextureId CreateTexture(int32 Width, int32 Height, ERenderTextureFormat Format, const void* Pixels) override
     {
-        return Inner->CreateTexture(Width, Height, Format, Pixels);
+        const FRenderTextureId Id = Inner->CreateTexture(Width, Height, Format, Pixels);
+        Textures.push_back({Id, FIntPoint(Width, Height), Format});
+        return Id;
     }
     void UpdateTexture(FRenderTextureId Id, int32 X, int32 Y, int32 Width, int32 Height, const void* Pixels) override
     {
+        ++TextureUpdates;
         Inner->UpdateTexture(Id, X, Y, Width, Height, Pixels);
     }
     void DestroyTexture(FRenderTextureId Id) override { Inner->DestroyTexture(Id); }
+
+    struct FTextureRecord
+    {
+        FRenderTextureId Id = 0;
+        FIntPoint Size;
+        ERenderTextureFormat Format = ERenderTextureFormat::A8;
+    };
+    std::vector<FTextureRecord> Textures;
+    int32 TextureUpdates = 0;
     void BeginFrame(const FRenderView& View, const FRenderPostProcess& Post) override { Inner->BeginFrame(View, Post); }
     void RenderScene() override { Inner->RenderScene(); }
     FCanvasDrawList& GetCanvas(ECanvasLayer Layer) override { return Inner->GetCanvas(Layer); }

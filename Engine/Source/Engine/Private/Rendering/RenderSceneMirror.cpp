@@ -22,6 +22,8 @@ constexpr float CandelasPerUnitless = 1.0f / 625.0f;
 constexpr float FourPi = 12.566370614359172f;
 // Owner id of an owner-flagged primitive without an owner: never a viewer's id.
 constexpr uint64 NoOwnerId = ~uint64(0);
+// The render handle of primitives the renderer never draws (device handles are small numbers).
+constexpr uint64 NotDrawnHandle = ~uint64(0);
 
 bool SameFlags(const FRenderPrimitiveFlags& A, const FRenderPrimitiveFlags& B)
 {
@@ -117,10 +119,20 @@ void FRenderSceneMirror::Sync(UWorld& World, IRenderDevice& Device, const AActor
     const uint64 ViewerId = FEngineRendering::GetActorRenderId(ViewTarget);
     for (UPrimitiveComponent* Primitive : World.GetPrimitiveComponents())
     {
-        // Parts of an actor destroyed this frame are gone already, though freed only at its end.
+        // Colliders and other shapes are many and never drawn: known at first sight.
+        if (Primitive->RenderHandle == NotDrawnHandle)
+        {
+            continue;
+        }
         UStaticMeshComponent* Mesh = Cast<UStaticMeshComponent>(Primitive);
-        const AActor* Owner = Mesh ? Mesh->GetOwner() : nullptr;
-        if (Mesh && IsValid(Mesh) && !Mesh->IsBeingDestroyed() && !(Owner && Owner->IsActorBeingDestroyed()))
+        if (!Mesh)
+        {
+            Primitive->RenderHandle = NotDrawnHandle;
+            continue;
+        }
+        // Parts of an actor destroyed this frame are gone already, though freed only at its end.
+        const AActor* Owner = Mesh->GetOwner();
+        if (IsValid(Mesh) && !Mesh->IsBeingDestroyed() && !(Owner && Owner->IsActorBeingDestroyed()))
         {
             SyncPrimitive(*Mesh, Device, ViewTarget, ViewerId, OutStats);
         }
@@ -168,7 +180,8 @@ void FRenderSceneMirror::SyncPrimitive(UStaticMeshComponent& Component, IRenderD
     const FRenderPrimitiveId Id = Found->first;
     const bool bStateDirty = bNew || Component.IsRenderStateDirty();
 
-    if (bStateDirty || Component.bRenderTransformDirty)
+    // Registering marks the transform too.
+    if (bNew || Component.bRenderTransformDirty)
     {
         Device.SetPrimitiveTransform(Id, Component.GetComponentTransform());
         Component.bRenderTransformDirty = false;
@@ -193,9 +206,11 @@ void FRenderSceneMirror::SyncPrimitive(UStaticMeshComponent& Component, IRenderD
         }
     }
 
-    const UMaterialInterface* Material = Component.GetMaterial(0);
+    // Setting a material marks the state dirty too, but so do instance edits every frame:
+    // the material and its revisions decide.
+    UMaterialInterface* Material = Component.GetMaterial(0);
     const uint64 Revision = MaterialRevision(Material);
-    if (bStateDirty || Material != Entry.Material || Revision != Entry.MaterialRevision)
+    if (bNew || Material != Entry.Material.Get() || Revision != Entry.MaterialRevision)
     {
         float Parameters[MaxMaterialParameterFloats];
         const FRenderMaterialId MaterialId = Materials.Resolve(Device, Material, Parameters);

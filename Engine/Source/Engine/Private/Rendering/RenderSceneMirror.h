@@ -38,7 +38,8 @@ private:
         const UStaticMeshComponent* Component = nullptr;
         uint64 Pass = 0;
         FRenderPrimitiveFlags Flags;
-        const UMaterialInterface* Material = nullptr;
+        // Weak: a new material where a freed one lived still counts as a change.
+        TWeakObjectPtr<UMaterialInterface> Material;
         uint64 MaterialRevision = 0;
         uint32 InstanceRevision = 0;
     };
