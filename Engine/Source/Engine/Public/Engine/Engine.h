@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "Engine/EngineTypes.h"
+#include "UnrealClient.h"
 #include "Engine.generated.h"
 
 class UWorld;
