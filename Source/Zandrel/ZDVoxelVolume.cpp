@@ -424,35 +424,36 @@ void AZDVoxelVolume::RebuildColliders(int32 ChunkIndex, const FZDChunkRows& Rows
 void AZDVoxelVolume::PlaceCollider(TArray<UBoxComponent*>& Colliders, int32 Slot, const FIntVector& BoxMin,
                                    const FIntVector& BoxMax)
 {
-    UBoxComponent* Box = nullptr;
-    if (Slot < Colliders.Num())
-    {
-        Box = Colliders[Slot];
-    }
-    else
-    {
-        Box = NewObject<UBoxComponent>(this);
-        static const FName BlockAll(TEXT("BlockAll"));
-        Box->SetCollisionProfileName(BlockAll);
-        Box->SetHiddenInGame(true, true);
-        Box->SetupAttachment(RootComponent);
-        Box->RegisterComponent();
-        Colliders.Add(Box);
-    }
     const double Half = double(VoxelSize) / 2.0;
     const FVector Center(double(BoxMin.X + BoxMax.X) * Half, double(BoxMin.Y + BoxMax.Y) * Half,
                          double(BoxMin.Z + BoxMax.Z) * Half);
     const FVector HalfExtent(double(BoxMax.X - BoxMin.X) * Half, double(BoxMax.Y - BoxMin.Y) * Half,
                              double(BoxMax.Z - BoxMin.Z) * Half);
-    // A box that keeps its place and size needs no collision update.
-    if (Box->GetRelativeLocation() != Center)
+    if (Slot < Colliders.Num())
     {
-        Box->SetRelativeLocation(Center);
+        // A box that keeps its place and size needs no collision update.
+        UBoxComponent* Box = Colliders[Slot];
+        if (Box->GetRelativeLocation() != Center)
+        {
+            Box->SetRelativeLocation(Center);
+        }
+        if (Box->GetUnscaledBoxExtent() != HalfExtent)
+        {
+            Box->SetBoxExtent(HalfExtent, true);
+        }
+        return;
     }
-    if (Box->GetUnscaledBoxExtent() != HalfExtent)
-    {
-        Box->SetBoxExtent(HalfExtent, true);
-    }
+    // A new box is placed and sized before it registers, so its collision object is made once,
+    // where it belongs.
+    static const FName BlockAll(TEXT("BlockAll"));
+    UBoxComponent* Box = NewObject<UBoxComponent>(this);
+    Box->SetCollisionProfileName(BlockAll);
+    Box->SetHiddenInGame(true, true);
+    Box->SetupAttachment(RootComponent);
+    Box->SetRelativeLocation(Center);
+    Box->SetBoxExtent(HalfExtent, true);
+    Box->RegisterComponent();
+    Colliders.Add(Box);
 }
 
 int32 AZDVoxelVolume::Carve(const FVector& Center, float Radius, const FVector& Direction, int32 MaxDebris)
