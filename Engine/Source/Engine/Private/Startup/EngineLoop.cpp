@@ -34,6 +34,7 @@ const TCHAR* const MapsFolder = TEXT("/Game/Maps/");
 constexpr double HeadlessRealTimeHz = 60.0;
 
 std::atomic<bool> GExternalQuit{false};
+bool GRunFailed = false;
 
 void Warn(const FString& Message)
 {
@@ -92,6 +93,11 @@ FEngineLoop::~FEngineLoop()
 void FEngineLoop::RequestExternalQuit()
 {
     GExternalQuit = true;
+}
+
+void FEngineLoop::ReportRunFailure()
+{
+    GRunFailed = true;
 }
 
 FString FEngineLoop::ResolveMapPath(const FString& MapName)
@@ -160,6 +166,7 @@ bool FEngineLoop::PreInit(const FLaunchOptions& InOptions, FString& OutError)
     ElapsedSeconds = 0.0;
     bExited = false;
     GExternalQuit = false;
+    GRunFailed = false;
 
     FApp::SetFixedStep(Options.GetFixedStepSeconds());
     FPlatformTime::SetFixedClock(FPlatformTime::FixedClockBase);
@@ -263,7 +270,7 @@ int32 FEngineLoop::Exit()
         return 0;
     }
     bExited = true;
-    int32 ExitCode = 0;
+    int32 ExitCode = GRunFailed ? 1 : 0;
     if (!Options.DumpWorldPath.IsEmpty())
     {
         UWorld* World = Engine->GetCurrentWorld();

@@ -2,9 +2,11 @@
 
 #include "Misc/Parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -40,6 +42,27 @@ bool SplitSwitch(const FString& Token, const TCHAR* Key, FString& OutValue)
     OutValue = Token.Mid(Prefix.Len());
     return true;
 }
+
+struct FNamedCheck
+{
+    FString Name;
+    FLaunchOptions::FCheck Check;
+};
+
+// Constructed on first use: checks are added from other modules' static initialisers.
+std::vector<FNamedCheck>& Checks()
+{
+    static std::vector<FNamedCheck> Instance;
+    return Instance;
+}
+}
+
+void FLaunchOptions::AddCheck(const TCHAR* Name, FCheck Check)
+{
+    std::vector<FNamedCheck>& All = Checks();
+    All.push_back(FNamedCheck{FString(Name), MoveTemp(Check)});
+    // Static initialisation order between modules is unspecified; the order checks run in is not.
+    std::stable_sort(All.begin(), All.end(), [](const FNamedCheck& A, const FNamedCheck& B) { return A.Name < B.Name; });
 }
 
 bool FLaunchOptions::Parse(const TCHAR* CommandLine, FLaunchOptions& OutOptions, FString& OutError)
@@ -124,6 +147,22 @@ bool FLaunchOptions::Parse(const TCHAR* CommandLine, FLaunchOptions& OutOptions,
                 return false;
             }
             OutOptions.DumpWorldPath = Value;
+        }
+        else if (SplitSwitch(Token, TEXT("inputscript"), Value))
+        {
+            if (Value.IsEmpty())
+            {
+                OutError = TEXT("-inputscript=: expected a file name");
+                return false;
+            }
+            OutOptions.InputScriptPath = Value;
+        }
+    }
+    for (const FNamedCheck& Check : Checks())
+    {
+        if (!Check.Check(OutOptions, OutError))
+        {
+            return false;
         }
     }
     return true;

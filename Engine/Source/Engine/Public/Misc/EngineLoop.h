@@ -52,6 +52,9 @@ public:
 
     // Set by the executable's signal handler; the next Tick requests the quit.
     static void RequestExternalQuit();
+    // Something the run was asked to do failed (an input script's dump was not written): the
+    // run goes on, and Exit returns 1.
+    static void ReportRunFailure();
 
 private:
     FLaunchOptions Options;

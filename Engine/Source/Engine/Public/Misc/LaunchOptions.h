@@ -3,6 +3,7 @@
 // The platform's own command-line switches, read once at start-up. Switches the game reads
 // itself (-autotest, ...) pass through untouched.
 #include "CoreMinimal.h"
+#include "Templates/Function.h"
 
 struct ENGINE_API FLaunchOptions
 {
@@ -22,6 +23,8 @@ struct ENGINE_API FLaunchOptions
     double QuitAfterSeconds = 0.0;
     // -dumpworld=<file>: on quit, write a JSON summary of the world there.
     FString DumpWorldPath;
+    // -inputscript=<file>: play the timed input events of the file (Automation/InputScript.h).
+    FString InputScriptPath;
     // A first argument that is not a switch names the map to open ("Main").
     FString MapOverride;
 
@@ -30,4 +33,11 @@ struct ENGINE_API FLaunchOptions
     // Reads the switches of a command line. False with a one-line message for a malformed
     // value (-fixedstep=abc, -ResX=-5, an empty -saveddir=).
     static bool Parse(const TCHAR* CommandLine, FLaunchOptions& OutOptions, FString& OutError);
+
+    // A module that gives a switch its meaning checks the value at parse time, so a bad one
+    // stops the run before it starts (the input script player reads and checks its file).
+    // Parse runs the checks, by name, after every switch is read; the first false return
+    // fails it with that check's message.
+    using FCheck = TFunction<bool(const FLaunchOptions& Options, FString& OutError)>;
+    static void AddCheck(const TCHAR* Name, FCheck Check);
 };
