@@ -12,7 +12,10 @@ UWorld::UWorld()
 {
 }
 
-UWorld::~UWorld() = default;
+UWorld::~UWorld()
+{
+    ReleaseCollisionScene();
+}
 
 AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
                            const FActorSpawnParameters& SpawnParameters)
@@ -65,6 +68,14 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
     }
     Actor->MarkDestroyed();
     PendingDestroy.Add(Actor);
+    // It stops colliding at once, though it is freed at the frame's end.
+    for (UActorComponent* Component : Actor->GetComponents())
+    {
+        if (UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component))
+        {
+            Primitive->DestroyPhysicsState();
+        }
+    }
     Actor->Destroyed();
     Actor->DispatchEndPlay(EEndPlayReason::Destroyed);
     return true;

@@ -1,27 +1,173 @@
 #include "Components/PrimitiveComponent.h"
+#include "Collision/CollisionGlue.h"
+#include "Components/StaticMeshComponent.h"
+#include "Engine/StaticMesh.h"
 #include "Engine/World.h"
+#include "GameFramework/Actor.h"
 
-// Placeholder bodies until the collision scene is wired in: no collision objects exist,
-// moves never block.
+// A primitive is one object of its world's collision scene while it is registered, has a
+// shape and collides (CollidesInWorld). The object holds the shape in world units (scale
+// applied, unit object scale), the owner actor as owner id and the component as user data.
+
+using namespace CollisionGlue;
+
+namespace CollisionGlue
+{
+FVector CollisionCenterAt(const UPrimitiveComponent& Primitive, const FTransform& ComponentTransform)
+{
+    if (const UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(&Primitive))
+    {
+        if (const UStaticMesh* Mesh = MeshComponent->GetStaticMesh())
+        {
+            return ComponentTransform.TransformPosition(Mesh->GetBoundingBox().GetCenter());
+        }
+    }
+    return ComponentTransform.GetLocation();
+}
+
+bool CollidesInWorld(const UPrimitiveComponent& Primitive)
+{
+    const AActor* OwnerActor = Primitive.GetOwner();
+    return Primitive.ShouldCollideInWorld() && !(OwnerActor && OwnerActor->IsActorBeingDestroyed());
+}
+}
+
+namespace
+{
+// The scene of the primitive's world; without bCreate, null until the world has one.
+FCollisionScene* SceneOf(const UPrimitiveComponent& Primitive, bool bCreate)
+{
+    UWorld* World = Primitive.GetWorld();
+    if (!World || (!bCreate && !World->HasCollisionScene()))
+    {
+        return nullptr;
+    }
+    return &World->GetCollisionScene();
+}
+
+bool WantsCollisionObject(const UPrimitiveComponent& Primitive, FCollisionShape& OutShape)
+{
+    return Primitive.IsRegistered() && CollidesInWorld(Primitive) && Primitive.GetCollisionShape(OutShape) &&
+           !OutShape.IsLine();
+}
+
+// The primitive's live collision object, or an unset handle.
+FPhysObjectHandle ObjectOf(const UPrimitiveComponent& Primitive, FCollisionScene*& OutScene)
+{
+    OutScene = Primitive.CollisionHandle != 0 ? SceneOf(Primitive, false) : nullptr;
+    const FPhysObjectHandle Handle = ToPhysHandle(Primitive.CollisionHandle);
+    return OutScene && OutScene->IsValid(Handle) ? Handle : FPhysObjectHandle();
+}
+}
 
 void UPrimitiveComponent::RecreatePhysicsState()
 {
+    FCollisionShape Shape;
+    if (!WantsCollisionObject(*this, Shape))
+    {
+        DestroyPhysicsState();
+        return;
+    }
+    FCollisionScene* Scene = SceneOf(*this, true);
+    if (!Scene)
+    {
+        return;
+    }
+    const FPhysShape PhysShape = ToPhysShape(Shape);
+    const FVector Center = CollisionCenterAt(*this, ComponentToWorld);
+    const FPhysObjectHandle Existing = ToPhysHandle(CollisionHandle);
+    if (Scene->IsValid(Existing))
+    {
+        Scene->SetShape(Existing, PhysShape);
+        Scene->SetLocationAndRotation(Existing, Center, GetComponentQuat());
+        Scene->SetObjectType(Existing, ToPhysChannel(ObjectType));
+        Scene->SetResponses(Existing, ToPhysResponses(Responses));
+        Scene->SetEnabled(Existing, ToPhysEnabled(CollisionEnabled));
+        return;
+    }
+    FPhysObjectDesc Desc;
+    Desc.Shape = PhysShape;
+    Desc.Location = Center;
+    Desc.Rotation = GetComponentQuat();
+    Desc.ObjectType = ToPhysChannel(ObjectType);
+    Desc.Responses = ToPhysResponses(Responses);
+    Desc.Enabled = ToPhysEnabled(CollisionEnabled);
+    Desc.OwnerId = OwnerIdOf(GetOwner());
+    Desc.UserData = this;
+    CollisionHandle = ToCollisionHandle(Scene->CreateObject(Desc));
 }
 
 void UPrimitiveComponent::UpdateCollisionSettings()
 {
+    if (bRegistered)
+    {
+        RecreatePhysicsState();
+    }
 }
 
 void UPrimitiveComponent::SendPhysicsTransform()
 {
+    FCollisionScene* Scene = nullptr;
+    const FPhysObjectHandle Handle = ObjectOf(*this, Scene);
+    if (!Handle.IsSet())
+    {
+        return;
+    }
+    // A scale change resizes the shape; an unchanged shape keeps its pooled one.
+    FCollisionShape Shape;
+    if (GetCollisionShape(Shape))
+    {
+        Scene->SetShape(Handle, ToPhysShape(Shape));
+    }
+    Scene->SetLocationAndRotation(Handle, CollisionCenterAt(*this, ComponentToWorld), GetComponentQuat());
 }
 
 void UPrimitiveComponent::DestroyPhysicsState()
 {
+    if (CollisionHandle == 0)
+    {
+        return;
+    }
+    if (FCollisionScene* Scene = SceneOf(*this, false))
+    {
+        Scene->DestroyObject(ToPhysHandle(CollisionHandle));
+    }
+    CollisionHandle = 0;
 }
 
+// Sweeps this primitive's own shape, ignoring its owner's components; attached children
+// follow without being swept.
 bool UPrimitiveComponent::MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep,
                                             FHitResult* OutHit, ETeleportType Teleport)
 {
-    return Super::MoveComponentImpl(Delta, NewRotation, false, OutHit, Teleport);
+    FCollisionScene* Scene = nullptr;
+    const FPhysObjectHandle Handle = bSweep ? ObjectOf(*this, Scene) : FPhysObjectHandle();
+    if (!Handle.IsSet() || Delta.IsZero())
+    {
+        return Super::MoveComponentImpl(Delta, NewRotation, false, OutHit, Teleport);
+    }
+    const FVector TraceStart = GetComponentLocation();
+    const FVector ShapeStart = Scene->GetLocation(Handle);
+    FPhysQueryParams Params = Scene->MakeObjectQueryParams(Handle);
+    if (const AActor* OwnerActor = GetOwner())
+    {
+        Params.AddIgnoredOwner(OwnerIdOf(OwnerActor));
+    }
+    const FPhysMoveResult Result = Scene->SweepMove(Scene->GetScaledShape(Handle), NewRotation, ShapeStart, Delta, Params);
+    const FVector Moved = Result.Location - ShapeStart;
+    Super::MoveComponentImpl(Moved, NewRotation, false, nullptr, Teleport);
+    if (OutHit)
+    {
+        if (Result.bBlocked)
+        {
+            ToHitResult(Result.Hit, TraceStart, TraceStart + Delta, *OutHit);
+            SetSweepImpactNormal(*Scene, Result.Hit, Delta, *OutHit);
+            OutHit->Location = TraceStart + Moved;
+        }
+        else
+        {
+            *OutHit = FHitResult(TraceStart, TraceStart + Delta);
+        }
+    }
+    return !(Result.bBlocked && Moved.IsZero());
 }

@@ -5,6 +5,12 @@
 #include "Engine/HitResult.h"
 #include "SceneComponent.generated.h"
 
+enum EMoveComponentFlags : uint8
+{
+    MOVECOMP_NoFlags = 0x00,
+    MOVECOMP_IgnoreBases = 0x01,
+};
+
 // A component with a transform, attachable into a hierarchy. The world transform is kept
 // current on every change: setting a relative transform updates this component and its children.
 UCLASS()
@@ -84,6 +90,14 @@ public:
     void SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
                                      FHitResult* OutSweepHitResult = nullptr,
                                      ETeleportType Teleport = ETeleportType::None);
+
+    // Moves by Delta in world space and turns to NewRotation; a primitive sweeps its shape when
+    // asked (stopping at the first blocking hit). False when blocked without moving.
+    bool MoveComponent(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit = nullptr,
+                       EMoveComponentFlags MoveFlags = MOVECOMP_NoFlags, ETeleportType Teleport = ETeleportType::None)
+    {
+        return MoveComponentImpl(Delta, NewRotation, bSweep, OutHit, Teleport);
+    }
 
     // Absolute flags: the axis ignores the parent.
     void SetUsingAbsoluteLocation(bool bInAbsolute);

@@ -218,6 +218,8 @@ private:
     void AddActorToLists(AActor* Actor);
     void RemoveActorFromLists(AActor* Actor);
     void TickLifeSpans(float DeltaSeconds);
+    // Frees the collision scene (the world owns it).
+    void ReleaseCollisionScene();
 
     UPROPERTY()
     TObjectPtr<AGameModeBase> AuthorityGameMode;
