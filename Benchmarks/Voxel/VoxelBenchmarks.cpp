@@ -225,35 +225,43 @@ void BM_DebrisTick4000(benchmark::State& State)
 }
 BENCHMARK(BM_DebrisTick4000)->Unit(benchmark::kMicrosecond);
 
-// The platform's side of a collider that did not exist before: create, set up and register a
-// box on an actor that already owns Count boxes, as a rebuild does, then place and size it.
-void BM_PlatformNewBoxCollider(benchmark::State& State)
+// The platform's side of a collider that did not exist before: create, set up, place, size and
+// register a box on an actor that already owns Count boxes, as a rebuild does.
+UBoxComponent* AddBoxCollider(AActor* Owner, TArray<UBoxComponent*>& Boxes)
 {
-    const int32 Existing = int32(State.range(0));
+    static const FName BlockAll(TEXT("BlockAll"));
+    UBoxComponent* Box = NewObject<UBoxComponent>(Owner);
+    Box->SetCollisionProfileName(BlockAll);
+    Box->SetHiddenInGame(true, true);
+    Box->SetupAttachment(Owner->GetRootComponent());
+    const int32 Index = Boxes.Num();
+    Box->SetRelativeLocation(FVector(10.0 * (Index % 64), 10.0 * ((Index / 64) % 64), 10.0 * (Index / 4096)));
+    Box->SetBoxExtent(FVector(5.0), true);
+    Box->RegisterComponent();
+    Boxes.Add(Box);
+    return Box;
+}
+
+AActor* SpawnColliderOwner(int32 Count, TArray<UBoxComponent*>& Boxes)
+{
     AActor* Owner = GetWorld()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
     USceneComponent* Root = NewObject<USceneComponent>(Owner);
     Owner->SetRootComponent(Root);
     Root->RegisterComponent();
-    const FName BlockAll(TEXT("BlockAll"));
-    TArray<UBoxComponent*> Boxes;
-    auto AddBox = [&]()
+    for (int32 Index = 0; Index < Count; ++Index)
     {
-        UBoxComponent* Box = NewObject<UBoxComponent>(Owner);
-        Box->SetCollisionProfileName(BlockAll);
-        Box->SetHiddenInGame(true, true);
-        Box->SetupAttachment(Root);
-        Box->RegisterComponent();
-        Box->SetRelativeLocation(FVector(5.0 * Boxes.Num(), 5.0, 5.0));
-        Box->SetBoxExtent(FVector(5.0), true);
-        Boxes.Add(Box);
-    };
-    for (int32 Index = 0; Index < Existing; ++Index)
-    {
-        AddBox();
+        AddBoxCollider(Owner, Boxes);
     }
+    return Owner;
+}
+
+void BM_PlatformNewBoxCollider(benchmark::State& State)
+{
+    TArray<UBoxComponent*> Boxes;
+    AActor* Owner = SpawnColliderOwner(int32(State.range(0)), Boxes);
     for (auto _ : State)
     {
-        AddBox();
+        AddBoxCollider(Owner, Boxes);
         State.PauseTiming();
         Boxes.Pop()->DestroyComponent();
         State.ResumeTiming();
@@ -262,4 +270,39 @@ void BM_PlatformNewBoxCollider(benchmark::State& State)
     SettleWorld();
 }
 BENCHMARK(BM_PlatformNewBoxCollider)->Arg(0)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// A reused collider that moves and changes size, among Count boxes of its actor.
+void BM_PlatformMoveAndResizeBoxCollider(benchmark::State& State)
+{
+    TArray<UBoxComponent*> Boxes;
+    AActor* Owner = SpawnColliderOwner(int32(State.range(0)), Boxes);
+    int32 Step = 0;
+    for (auto _ : State)
+    {
+        UBoxComponent* Box = Boxes[Step % Boxes.Num()];
+        const double Shift = (++Step & 1) ? 5.0 : -5.0;
+        Box->SetRelativeLocation(Box->GetRelativeLocation() + FVector(Shift, 0.0, 0.0));
+        Box->SetBoxExtent(Box->GetUnscaledBoxExtent() + FVector(Shift * 0.5, 0.0, 0.0), true);
+    }
+    Owner->Destroy();
+    SettleWorld();
+}
+BENCHMARK(BM_PlatformMoveAndResizeBoxCollider)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// Destroying a surplus collider of an actor that owns Count boxes.
+void BM_PlatformDestroyBoxCollider(benchmark::State& State)
+{
+    TArray<UBoxComponent*> Boxes;
+    AActor* Owner = SpawnColliderOwner(int32(State.range(0)), Boxes);
+    for (auto _ : State)
+    {
+        Boxes.Pop()->DestroyComponent();
+        State.PauseTiming();
+        AddBoxCollider(Owner, Boxes);
+        State.ResumeTiming();
+    }
+    Owner->Destroy();
+    SettleWorld();
+}
+BENCHMARK(BM_PlatformDestroyBoxCollider)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 }
