@@ -62,6 +62,9 @@ void SetSweepImpactNormal(const FCollisionScene& Scene, const FPhysHit& Hit, con
 // may sit off its origin).
 FVector CollisionCenterAt(const UPrimitiveComponent& Primitive, const FTransform& ComponentTransform);
 
+// Makes the primitive's collision object now, from its current shape, transform and settings.
+void CreateCollisionObject(UPrimitiveComponent& Primitive, FCollisionScene& Scene);
+
 // Whether the primitive takes part in its world's queries: query collision on, the owner's
 // actor collision on and the owner not being destroyed (a destroyed actor stops colliding at
 // once, though it is freed at the frame's end).

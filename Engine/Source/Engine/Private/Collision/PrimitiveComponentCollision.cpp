@@ -11,27 +11,6 @@
 
 using namespace CollisionGlue;
 
-namespace CollisionGlue
-{
-FVector CollisionCenterAt(const UPrimitiveComponent& Primitive, const FTransform& ComponentTransform)
-{
-    if (const UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(&Primitive))
-    {
-        if (const UStaticMesh* Mesh = MeshComponent->GetStaticMesh())
-        {
-            return ComponentTransform.TransformPosition(Mesh->GetBoundingBox().GetCenter());
-        }
-    }
-    return ComponentTransform.GetLocation();
-}
-
-bool CollidesInWorld(const UPrimitiveComponent& Primitive)
-{
-    const AActor* OwnerActor = Primitive.GetOwner();
-    return Primitive.ShouldCollideInWorld() && !(OwnerActor && OwnerActor->IsActorBeingDestroyed());
-}
-}
-
 namespace
 {
 // The scene of the primitive's world; without bCreate, null until the world has one.
@@ -60,6 +39,46 @@ FPhysObjectHandle ObjectOf(const UPrimitiveComponent& Primitive, FCollisionScene
 }
 }
 
+namespace CollisionGlue
+{
+FVector CollisionCenterAt(const UPrimitiveComponent& Primitive, const FTransform& ComponentTransform)
+{
+    if (const UStaticMeshComponent* MeshComponent = Cast<UStaticMeshComponent>(&Primitive))
+    {
+        if (const UStaticMesh* Mesh = MeshComponent->GetStaticMesh())
+        {
+            return ComponentTransform.TransformPosition(Mesh->GetBoundingBox().GetCenter());
+        }
+    }
+    return ComponentTransform.GetLocation();
+}
+
+void CreateCollisionObject(UPrimitiveComponent& Primitive, FCollisionScene& Scene)
+{
+    FCollisionShape Shape;
+    if (!WantsCollisionObject(Primitive, Shape))
+    {
+        return;
+    }
+    FPhysObjectDesc Desc;
+    Desc.Shape = ToPhysShape(Shape);
+    Desc.Location = CollisionCenterAt(Primitive, Primitive.GetComponentTransform());
+    Desc.Rotation = Primitive.GetComponentQuat();
+    Desc.ObjectType = ToPhysChannel(Primitive.GetCollisionObjectType());
+    Desc.Responses = ToPhysResponses(Primitive.GetCollisionResponseToChannels());
+    Desc.Enabled = ToPhysEnabled(Primitive.GetCollisionEnabled());
+    Desc.OwnerId = OwnerIdOf(Primitive.GetOwner());
+    Desc.UserData = &Primitive;
+    Primitive.CollisionHandle = ToCollisionHandle(Scene.CreateObject(Desc));
+}
+
+bool CollidesInWorld(const UPrimitiveComponent& Primitive)
+{
+    const AActor* OwnerActor = Primitive.GetOwner();
+    return Primitive.ShouldCollideInWorld() && !(OwnerActor && OwnerActor->IsActorBeingDestroyed());
+}
+}
+
 void UPrimitiveComponent::RecreatePhysicsState()
 {
     FCollisionShape Shape;
@@ -68,33 +87,22 @@ void UPrimitiveComponent::RecreatePhysicsState()
         DestroyPhysicsState();
         return;
     }
-    FCollisionScene* Scene = SceneOf(*this, true);
-    if (!Scene)
+    FCollisionScene* Scene = nullptr;
+    const FPhysObjectHandle Existing = ObjectOf(*this, Scene);
+    if (!Existing.IsSet())
     {
+        // Made before the next query, by then at its final place and size.
+        if (UWorld* World = GetWorld())
+        {
+            World->QueueCollisionObject(this);
+        }
         return;
     }
-    const FPhysShape PhysShape = ToPhysShape(Shape);
-    const FVector Center = CollisionCenterAt(*this, ComponentToWorld);
-    const FPhysObjectHandle Existing = ToPhysHandle(CollisionHandle);
-    if (Scene->IsValid(Existing))
-    {
-        Scene->SetShape(Existing, PhysShape);
-        Scene->SetLocationAndRotation(Existing, Center, GetComponentQuat());
-        Scene->SetObjectType(Existing, ToPhysChannel(ObjectType));
-        Scene->SetResponses(Existing, ToPhysResponses(Responses));
-        Scene->SetEnabled(Existing, ToPhysEnabled(CollisionEnabled));
-        return;
-    }
-    FPhysObjectDesc Desc;
-    Desc.Shape = PhysShape;
-    Desc.Location = Center;
-    Desc.Rotation = GetComponentQuat();
-    Desc.ObjectType = ToPhysChannel(ObjectType);
-    Desc.Responses = ToPhysResponses(Responses);
-    Desc.Enabled = ToPhysEnabled(CollisionEnabled);
-    Desc.OwnerId = OwnerIdOf(GetOwner());
-    Desc.UserData = this;
-    CollisionHandle = ToCollisionHandle(Scene->CreateObject(Desc));
+    Scene->SetShape(Existing, ToPhysShape(Shape));
+    Scene->SetLocationAndRotation(Existing, CollisionCenterAt(*this, ComponentToWorld), GetComponentQuat());
+    Scene->SetObjectType(Existing, ToPhysChannel(ObjectType));
+    Scene->SetResponses(Existing, ToPhysResponses(Responses));
+    Scene->SetEnabled(Existing, ToPhysEnabled(CollisionEnabled));
 }
 
 void UPrimitiveComponent::UpdateCollisionSettings()
@@ -124,6 +132,13 @@ void UPrimitiveComponent::SendPhysicsTransform()
 
 void UPrimitiveComponent::DestroyPhysicsState()
 {
+    if (PendingCollisionIndex != INDEX_NONE)
+    {
+        if (UWorld* World = GetWorld())
+        {
+            World->CancelCollisionObject(this);
+        }
+    }
     if (CollisionHandle == 0)
     {
         return;
@@ -140,6 +155,13 @@ void UPrimitiveComponent::DestroyPhysicsState()
 bool UPrimitiveComponent::MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep,
                                             FHitResult* OutHit, ETeleportType Teleport)
 {
+    if (bSweep)
+    {
+        if (const UWorld* World = GetWorld())
+        {
+            World->FlushCollisionObjects();
+        }
+    }
     FCollisionScene* Scene = nullptr;
     const FPhysObjectHandle Handle = bSweep ? ObjectOf(*this, Scene) : FPhysObjectHandle();
     if (!Handle.IsSet() || Delta.IsZero())

@@ -122,14 +122,54 @@ FCollisionScene& UWorld::GetCollisionScene()
 
 void UWorld::ReleaseCollisionScene()
 {
+    PendingCollisionObjects.Reset();
     delete CollisionScene;
     CollisionScene = nullptr;
+}
+
+void UWorld::QueueCollisionObject(UPrimitiveComponent* Primitive)
+{
+    if (Primitive->PendingCollisionIndex == INDEX_NONE)
+    {
+        Primitive->PendingCollisionIndex = PendingCollisionObjects.Add(Primitive);
+    }
+}
+
+void UWorld::CancelCollisionObject(UPrimitiveComponent* Primitive)
+{
+    const int32 Index = Primitive->PendingCollisionIndex;
+    if (!PendingCollisionObjects.IsValidIndex(Index) || PendingCollisionObjects[Index] != Primitive)
+    {
+        return;
+    }
+    PendingCollisionObjects.RemoveAtSwap(Index);
+    if (Index < PendingCollisionObjects.Num())
+    {
+        PendingCollisionObjects[Index]->PendingCollisionIndex = Index;
+    }
+    Primitive->PendingCollisionIndex = INDEX_NONE;
+}
+
+void UWorld::FlushCollisionObjects() const
+{
+    if (PendingCollisionObjects.Num() == 0)
+    {
+        return;
+    }
+    FCollisionScene& Scene = const_cast<UWorld*>(this)->GetCollisionScene();
+    for (UPrimitiveComponent* Primitive : PendingCollisionObjects)
+    {
+        Primitive->PendingCollisionIndex = INDEX_NONE;
+        CreateCollisionObject(*Primitive, Scene);
+    }
+    PendingCollisionObjects.Reset();
 }
 
 bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
                                       ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
                                       const FCollisionResponseParams& ResponseParam) const
 {
+    FlushCollisionObjects();
     OutHit = FHitResult(Start, End);
     FPhysHit Hit;
     if (!CollisionScene ||
@@ -145,6 +185,7 @@ bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector&
                                      ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
                                      const FCollisionResponseParams& ResponseParam) const
 {
+    FlushCollisionObjects();
     OutHits.Reset();
     if (!CollisionScene)
     {
@@ -165,6 +206,7 @@ bool UWorld::LineTraceTestByChannel(const FVector& Start, const FVector& End, EC
                                     const FCollisionQueryParams& Params,
                                     const FCollisionResponseParams& ResponseParam) const
 {
+    FlushCollisionObjects();
     FPhysHit Hit;
     return CollisionScene &&
            CollisionScene->LineTraceSingle(Start, End, MakeQueryParams(TraceChannel, Params, ResponseParam), Hit);
@@ -175,6 +217,7 @@ bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, cons
                                   const FCollisionQueryParams& Params,
                                   const FCollisionResponseParams& ResponseParam) const
 {
+    FlushCollisionObjects();
     if (CollisionShape.IsLine() || CollisionShape.IsNearlyZero())
     {
         return LineTraceSingleByChannel(OutHit, Start, End, TraceChannel, Params, ResponseParam);
@@ -195,6 +238,7 @@ bool UWorld::OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, EColl
                                      const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
                                      const FCollisionResponseParams& ResponseParam) const
 {
+    FlushCollisionObjects();
     return CollisionScene && !CollisionShape.IsLine() &&
            CollisionScene->OverlapAny(ToPhysShape(CollisionShape), Pos, Rot,
                                       MakeQueryParams(TraceChannel, Params, ResponseParam));
@@ -204,6 +248,7 @@ bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, 
                                           const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
                                           const FCollisionResponseParams& ResponseParam) const
 {
+    FlushCollisionObjects();
     return CollisionScene && !CollisionShape.IsLine() &&
            CollisionScene->OverlapBlocking(ToPhysShape(CollisionShape), Pos, Rot,
                                            MakeQueryParams(TraceChannel, Params, ResponseParam));
@@ -213,6 +258,7 @@ bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, 
 // resized before FinishSpawning is placed at its final size.
 bool UWorld::FindTeleportSpot(const AActor* TestActor, FVector& TestLocation, FRotator TestRotation) const
 {
+    FlushCollisionObjects();
     if (!TestActor || !CollisionScene)
     {
         return true;

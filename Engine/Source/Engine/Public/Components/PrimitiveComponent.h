@@ -77,8 +77,10 @@ public:
     void OnRegister() override;
     void OnUnregister() override;
 
-    // Collision object in the world's collision scene (0 when none).
+    // Collision object in the world's collision scene (0 when none), and the place in the
+    // world's list of objects still to be made.
     uint64 CollisionHandle = 0;
+    int32 PendingCollisionIndex = INDEX_NONE;
 
     // Index in the world's list of registered primitives (renderer iteration).
     int32 WorldPrimitiveIndex = INDEX_NONE;

@@ -174,6 +174,13 @@ public:
     FCollisionScene& GetCollisionScene();
     bool HasCollisionScene() const { return CollisionScene != nullptr; }
 
+    // A primitive registered since the last query gets its collision object just before the
+    // next one, at its final place and size (colliders are placed and sized right after they
+    // are registered). Every query of this world flushes first.
+    void QueueCollisionObject(UPrimitiveComponent* Primitive);
+    void CancelCollisionObject(UPrimitiveComponent* Primitive);
+    void FlushCollisionObjects() const;
+
     // Traces and sweeps (visibility and camera channels, object types).
     bool LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
                                   ECollisionChannel TraceChannel,
@@ -237,6 +244,7 @@ private:
     TArray<UPrimitiveComponent*> PrimitiveComponents;
     TUniquePtr<FTimerManager> TimerManager;
     FCollisionScene* CollisionScene = nullptr;
+    mutable TArray<UPrimitiveComponent*> PendingCollisionObjects;
     FString MapName;
     double TimeSeconds = 0.0;
     double UnpausedTimeSeconds = 0.0;
