@@ -15,7 +15,7 @@ AActor::AActor()
 
 void AActor::BeginPlay()
 {
-    for (UActorComponent* Component : OwnedComponentList)
+    for (UActorComponent* Component : OwnedComponents)
     {
         if (IsValid(Component) && Component->IsRegistered() && !Component->HasBegunPlay())
         {
@@ -26,7 +26,7 @@ void AActor::BeginPlay()
 
 void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
-    for (UActorComponent* Component : OwnedComponentList)
+    for (UActorComponent* Component : OwnedComponents)
     {
         if (Component && Component->HasBegunPlay())
         {
@@ -306,7 +306,7 @@ bool AActor::SetRootComponent(USceneComponent* NewRootComponent)
 
 UActorComponent* AActor::FindComponentByClass(const UClass* ComponentClass) const
 {
-    for (UActorComponent* Component : OwnedComponentList)
+    for (UActorComponent* Component : OwnedComponents)
     {
         if (Component && Component->IsA(ComponentClass))
         {
@@ -323,17 +323,35 @@ void AActor::AddInstanceComponent(UActorComponent* Component)
 
 void AActor::AddOwnedComponent(UActorComponent* Component)
 {
-    if (Component && !OwnedComponentList.Contains(Component))
+    if (!Component)
     {
-        OwnedComponentList.Add(Component);
-        OwnedComponents.Add(Component);
+        return;
     }
+    const int32 Index = Component->OwnedComponentIndex;
+    if (OwnedComponents.IsValidIndex(Index) && OwnedComponents[Index] == Component)
+    {
+        return;
+    }
+    Component->OwnedComponentIndex = OwnedComponents.Add(Component);
 }
 
 void AActor::RemoveOwnedComponent(UActorComponent* Component)
 {
-    OwnedComponentList.Remove(Component);
-    OwnedComponents.Remove(Component);
+    if (!Component)
+    {
+        return;
+    }
+    const int32 Index = Component->OwnedComponentIndex;
+    if (!OwnedComponents.IsValidIndex(Index) || OwnedComponents[Index] != Component)
+    {
+        return;
+    }
+    OwnedComponents.RemoveAtSwap(Index);
+    if (Index < OwnedComponents.Num() && OwnedComponents[Index])
+    {
+        OwnedComponents[Index]->OwnedComponentIndex = Index;
+    }
+    Component->OwnedComponentIndex = INDEX_NONE;
 }
 
 void AActor::SetActorHiddenInGame(bool bNewHidden)
@@ -343,7 +361,7 @@ void AActor::SetActorHiddenInGame(bool bNewHidden)
         return;
     }
     bHidden = bNewHidden;
-    for (UActorComponent* Component : OwnedComponentList)
+    for (UActorComponent* Component : OwnedComponents)
     {
         if (Component)
         {
@@ -359,7 +377,7 @@ void AActor::SetActorEnableCollision(bool bNewActorEnableCollision)
         return;
     }
     bActorEnableCollision = bNewActorEnableCollision;
-    for (UActorComponent* Component : OwnedComponentList)
+    for (UActorComponent* Component : OwnedComponents)
     {
         if (UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component))
         {
@@ -485,9 +503,9 @@ void AActor::TickActorAndComponents(float DeltaSeconds, bool bPausedTick)
         }
     }
     // Index loop: a tick may add components.
-    for (int32 Index = 0; Index < OwnedComponentList.Num(); ++Index)
+    for (int32 Index = 0; Index < OwnedComponents.Num(); ++Index)
     {
-        UActorComponent* Component = OwnedComponentList[Index];
+        UActorComponent* Component = OwnedComponents[Index];
         if (!IsValid(Component) || !Component->IsRegistered())
         {
             continue;
@@ -503,9 +521,9 @@ void AActor::TickActorAndComponents(float DeltaSeconds, bool bPausedTick)
 
 void AActor::RegisterAllComponents()
 {
-    for (int32 Index = 0; Index < OwnedComponentList.Num(); ++Index)
+    for (int32 Index = 0; Index < OwnedComponents.Num(); ++Index)
     {
-        UActorComponent* Component = OwnedComponentList[Index];
+        UActorComponent* Component = OwnedComponents[Index];
         if (IsValid(Component) && !Component->IsRegistered())
         {
             Component->RegisterComponent();
@@ -515,9 +533,9 @@ void AActor::RegisterAllComponents()
 
 void AActor::UnregisterAllComponents()
 {
-    for (int32 Index = OwnedComponentList.Num() - 1; Index >= 0; --Index)
+    for (int32 Index = OwnedComponents.Num() - 1; Index >= 0; --Index)
     {
-        UActorComponent* Component = OwnedComponentList[Index];
+        UActorComponent* Component = OwnedComponents[Index];
         if (Component && Component->IsRegistered())
         {
             Component->UnregisterComponent();
@@ -533,7 +551,7 @@ void AActor::FinishSpawning(const FTransform& SpawnTransform, bool bIsDefaultTra
     }
     if (!RootComponent)
     {
-        for (UActorComponent* Component : OwnedComponentList)
+        for (UActorComponent* Component : OwnedComponents)
         {
             USceneComponent* Scene = Cast<USceneComponent>(Component);
             if (Scene && !Scene->GetAttachParent())

@@ -7,7 +7,17 @@
 
 UPrimitiveComponent::UPrimitiveComponent()
 {
-    SetCollisionProfileName(FName(TEXT("BlockAllDynamic")));
+    static const FName DefaultProfile(TEXT("BlockAllDynamic"));
+    SetCollisionProfileName(DefaultProfile);
+}
+
+namespace
+{
+FName CustomProfileName()
+{
+    static const FName Custom(TEXT("Custom"));
+    return Custom;
+}
 }
 
 bool UPrimitiveComponent::IsCollisionEnabled() const
@@ -49,7 +59,7 @@ void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channe
     if (Channel < ECC_MAX && Responses.GetResponse(Channel) != NewResponse)
     {
         Responses.SetResponse(Channel, NewResponse);
-        CollisionProfileName = FName(TEXT("Custom"));
+        CollisionProfileName = CustomProfileName();
         UpdateCollisionSettings();
     }
 }
@@ -57,14 +67,14 @@ void UPrimitiveComponent::SetCollisionResponseToChannel(ECollisionChannel Channe
 void UPrimitiveComponent::SetCollisionResponseToAllChannels(ECollisionResponse NewResponse)
 {
     Responses.SetAllChannels(NewResponse);
-    CollisionProfileName = FName(TEXT("Custom"));
+    CollisionProfileName = CustomProfileName();
     UpdateCollisionSettings();
 }
 
 void UPrimitiveComponent::SetCollisionResponseToChannels(const FCollisionResponseContainer& NewResponses)
 {
     Responses = NewResponses;
-    CollisionProfileName = FName(TEXT("Custom"));
+    CollisionProfileName = CustomProfileName();
     UpdateCollisionSettings();
 }
 
@@ -73,45 +83,58 @@ ECollisionResponse UPrimitiveComponent::GetCollisionResponseToChannel(ECollision
     return Channel < ECC_MAX ? Responses.GetResponse(Channel) : ECR_Ignore;
 }
 
+namespace
+{
+struct FCollisionProfile
+{
+    FName Name;
+    ECollisionEnabled::Type Enabled;
+    ECollisionChannel ObjectType;
+    ECollisionResponse Default;
+};
+
+// The profiles the platform knows; per-channel exceptions are applied by the caller. Built
+// once: components are created by the thousand.
+const TArray<FCollisionProfile>& CollisionProfiles()
+{
+    static const TArray<FCollisionProfile> Profiles = {
+        {FName(TEXT("NoCollision")), ECollisionEnabled::NoCollision, ECC_WorldStatic, ECR_Ignore},
+        {FName(TEXT("BlockAll")), ECollisionEnabled::QueryAndPhysics, ECC_WorldStatic, ECR_Block},
+        {FName(TEXT("BlockAllDynamic")), ECollisionEnabled::QueryAndPhysics, ECC_WorldDynamic, ECR_Block},
+        {FName(TEXT("OverlapAll")), ECollisionEnabled::QueryOnly, ECC_WorldStatic, ECR_Overlap},
+        {FName(TEXT("OverlapAllDynamic")), ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Overlap},
+        {FName(TEXT("Pawn")), ECollisionEnabled::QueryAndPhysics, ECC_Pawn, ECR_Block},
+        {FName(TEXT("IgnoreOnlyPawn")), ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Block},
+    };
+    return Profiles;
+}
+}
+
 void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, bool bUpdateOverlaps)
 {
-    struct FProfile
+    static const FName PawnProfile(TEXT("Pawn"));
+    static const FName IgnoreOnlyPawnProfile(TEXT("IgnoreOnlyPawn"));
+    for (const FCollisionProfile& Profile : CollisionProfiles())
     {
-        const TCHAR* Name;
-        ECollisionEnabled::Type Enabled;
-        ECollisionChannel ObjectType;
-        ECollisionResponse Default;
-    };
-    // The profiles the platform knows; per-channel exceptions are applied below.
-    static const FProfile Profiles[] = {
-        {TEXT("NoCollision"), ECollisionEnabled::NoCollision, ECC_WorldStatic, ECR_Ignore},
-        {TEXT("BlockAll"), ECollisionEnabled::QueryAndPhysics, ECC_WorldStatic, ECR_Block},
-        {TEXT("BlockAllDynamic"), ECollisionEnabled::QueryAndPhysics, ECC_WorldDynamic, ECR_Block},
-        {TEXT("OverlapAll"), ECollisionEnabled::QueryOnly, ECC_WorldStatic, ECR_Overlap},
-        {TEXT("OverlapAllDynamic"), ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Overlap},
-        {TEXT("Pawn"), ECollisionEnabled::QueryAndPhysics, ECC_Pawn, ECR_Block},
-        {TEXT("IgnoreOnlyPawn"), ECollisionEnabled::QueryOnly, ECC_WorldDynamic, ECR_Block},
-    };
-    for (const FProfile& Profile : Profiles)
-    {
-        if (InCollisionProfileName == FName(Profile.Name))
+        if (InCollisionProfileName != Profile.Name)
         {
-            CollisionProfileName = InCollisionProfileName;
-            CollisionEnabled = Profile.Enabled;
-            ObjectType = Profile.ObjectType;
-            Responses.SetAllChannels(Profile.Default);
-            if (InCollisionProfileName == FName(TEXT("Pawn")))
-            {
-                // Pawns are not in the way of visibility traces.
-                Responses.SetResponse(ECC_Visibility, ECR_Ignore);
-            }
-            if (InCollisionProfileName == FName(TEXT("IgnoreOnlyPawn")))
-            {
-                Responses.SetResponse(ECC_Pawn, ECR_Ignore);
-            }
-            UpdateCollisionSettings();
-            return;
+            continue;
         }
+        CollisionProfileName = InCollisionProfileName;
+        CollisionEnabled = Profile.Enabled;
+        ObjectType = Profile.ObjectType;
+        Responses.SetAllChannels(Profile.Default);
+        if (InCollisionProfileName == PawnProfile)
+        {
+            // Pawns are not in the way of visibility traces.
+            Responses.SetResponse(ECC_Visibility, ECR_Ignore);
+        }
+        if (InCollisionProfileName == IgnoreOnlyPawnProfile)
+        {
+            Responses.SetResponse(ECC_Pawn, ECR_Ignore);
+        }
+        UpdateCollisionSettings();
+        return;
     }
 }
 

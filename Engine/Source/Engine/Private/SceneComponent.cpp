@@ -23,13 +23,13 @@ void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketN
     }
     if (AttachParent)
     {
-        AttachParent->AttachChildren.Remove(this);
+        AttachParent->RemoveAttachChild(this);
     }
     AttachParent = InParent;
     AttachSocketName = InSocketName;
     if (InParent)
     {
-        InParent->AttachChildren.AddUnique(this);
+        InParent->AddAttachChild(this);
     }
     UpdateComponentToWorld();
 }
@@ -44,11 +44,11 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
     const FTransform WorldTransform = ComponentToWorld;
     if (AttachParent)
     {
-        AttachParent->AttachChildren.Remove(this);
+        AttachParent->RemoveAttachChild(this);
     }
     AttachParent = Parent;
     AttachSocketName = SocketName;
-    Parent->AttachChildren.AddUnique(this);
+    Parent->AddAttachChild(this);
 
     const FTransform ParentTransform = Parent->GetComponentTransform();
     const FTransform RelativeToParent = WorldTransform.GetRelativeTransform(ParentTransform);
@@ -84,7 +84,7 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
         return;
     }
     const FTransform WorldTransform = ComponentToWorld;
-    AttachParent->AttachChildren.Remove(this);
+    AttachParent->RemoveAttachChild(this);
     AttachParent = nullptr;
     AttachSocketName = NAME_None;
     if (DetachmentRules.LocationRule == EDetachmentRule::KeepWorld)
@@ -96,6 +96,30 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
     {
         UpdateComponentToWorld();
     }
+}
+
+void USceneComponent::AddAttachChild(USceneComponent* Child)
+{
+    if (AttachChildren.IsValidIndex(Child->AttachChildIndex) && AttachChildren[Child->AttachChildIndex] == Child)
+    {
+        return;
+    }
+    Child->AttachChildIndex = AttachChildren.Add(Child);
+}
+
+void USceneComponent::RemoveAttachChild(USceneComponent* Child)
+{
+    const int32 Index = Child->AttachChildIndex;
+    if (!AttachChildren.IsValidIndex(Index) || AttachChildren[Index] != Child)
+    {
+        return;
+    }
+    AttachChildren.RemoveAtSwap(Index);
+    if (Index < AttachChildren.Num() && AttachChildren[Index])
+    {
+        AttachChildren[Index]->AttachChildIndex = Index;
+    }
+    Child->AttachChildIndex = INDEX_NONE;
 }
 
 USceneComponent* USceneComponent::GetChildComponent(int32 ChildIndex) const
@@ -509,7 +533,7 @@ void USceneComponent::OnComponentDestroyed(bool bDestroyingHierarchy)
     }
     if (AttachParent)
     {
-        AttachParent->AttachChildren.Remove(this);
+        AttachParent->RemoveAttachChild(this);
         AttachParent = nullptr;
     }
 }

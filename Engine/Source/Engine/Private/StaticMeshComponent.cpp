@@ -45,7 +45,8 @@ bool UStaticMeshComponent::GetCollisionShape(FCollisionShape& OutShape) const
 
 UInstancedStaticMeshComponent::UInstancedStaticMeshComponent()
 {
-    SetCollisionProfileName(FName(TEXT("NoCollision")));
+    static const FName NoCollisionProfile(TEXT("NoCollision"));
+    SetCollisionProfileName(NoCollisionProfile);
 }
 
 void UInstancedStaticMeshComponent::MarkInstancesDirty()

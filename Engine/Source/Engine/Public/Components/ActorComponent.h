@@ -56,6 +56,7 @@ public:
     void ClearRenderStateDirty() { bRenderStateDirty = false; }
 
     // Engine-side bookkeeping.
+    int32 OwnedComponentIndex = INDEX_NONE;
     void DispatchBeginPlay();
     void DispatchEndPlay(EEndPlayReason::Type Reason);
 

@@ -146,8 +146,15 @@ protected:
     UPROPERTY()
     TObjectPtr<USceneComponent> AttachParent;
 
+    // Children are kept unordered; each knows its slot (AttachChildIndex) so attaching and
+    // detaching cost O(1) under parents with thousands of children.
+    void AddAttachChild(USceneComponent* Child);
+    void RemoveAttachChild(USceneComponent* Child);
+
     UPROPERTY()
     TArray<TObjectPtr<USceneComponent>> AttachChildren;
+
+    int32 AttachChildIndex = INDEX_NONE;
 
     FName AttachSocketName;
     FVector RelativeLocation = FVector::ZeroVector;

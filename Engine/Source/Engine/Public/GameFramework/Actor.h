@@ -106,8 +106,8 @@ public:
     USceneComponent* GetRootComponent() const { return RootComponent; }
     bool SetRootComponent(USceneComponent* NewRootComponent);
 
-    // Every component whose owner is this actor, in creation order.
-    const TArray<UActorComponent*>& GetComponents() const { return OwnedComponentList; }
+    // Every component whose owner is this actor (creation order until one is removed).
+    const TArray<UActorComponent*>& GetComponents() const { return OwnedComponents; }
     template <typename T, typename AllocatorType>
     void GetComponents(TArray<T*, AllocatorType>& OutComponents, bool bIncludeFromChildActors = false) const;
     template <typename T>
@@ -187,11 +187,10 @@ private:
     UPROPERTY()
     TObjectPtr<APawn> Instigator;
 
+    // Each component knows its slot (UActorComponent::OwnedComponentIndex), so adding and
+    // removing cost O(1) for actors with thousands of components.
     UPROPERTY()
-    TArray<TObjectPtr<UActorComponent>> OwnedComponents;
-
-    // The same set as a plain array, for GetComponents.
-    TArray<UActorComponent*> OwnedComponentList;
+    TArray<UActorComponent*> OwnedComponents;
 
     UWorld* OwningWorld = nullptr;
     uint64 SpawnSerial = 0;
@@ -213,7 +212,7 @@ template <typename T, typename AllocatorType>
 void AActor::GetComponents(TArray<T*, AllocatorType>& OutComponents, bool) const
 {
     OutComponents.Reset();
-    for (UActorComponent* Component : OwnedComponentList)
+    for (UActorComponent* Component : OwnedComponents)
     {
         if (T* Typed = Cast<T>(Component))
         {
@@ -225,7 +224,7 @@ void AActor::GetComponents(TArray<T*, AllocatorType>& OutComponents, bool) const
 template <typename T>
 T* AActor::FindComponentByClass() const
 {
-    for (UActorComponent* Component : OwnedComponentList)
+    for (UActorComponent* Component : OwnedComponents)
     {
         if (T* Typed = Cast<T>(Component))
         {
