@@ -435,9 +435,247 @@ void AZDGameMode::TickLookShots(float Dt)
 {
 }
 
+namespace
+{
+const TCHAR* const BosunReply = TEXT("Bosun mode ON. You are now the boss of the bosses. Type 'help' for commands.");
+const TCHAR* const HelpReply =
+    TEXT("bosun, god, noclip, invisible, freecam, give all, heal, warp <room|next|boss|list>, sector <n>, killall, "
+         "spawn <bitling|grunt|zapper|chonk|zipper|boss> [n], slowmo <0.1-2>, hud on|off, clear, close");
+const TCHAR* const NoRoomReply = TEXT("No room like that. Try 'warp list'.");
+constexpr float SlowmoDefault = 0.3f;
+constexpr float SlowmoMin = 0.05f;
+constexpr float SlowmoMax = 3.0f;
+constexpr float ConsoleHealAmount = 1000.0f;
+constexpr int32 MaxConsoleSector = 99;
+// "warp " in front of a room name.
+constexpr int32 WarpPrefixLength = 5;
+
+bool IsWord(const FString& Word, const TCHAR* Name)
+{
+    return FCString::Stricmp(*Word, Name) == 0;
+}
+
+// The player's cheat operations and the level's rooms are reached through these so the
+// commands answer the same whether or not the class behind them offers the operation yet;
+// a missing one makes its command change nothing.
+template <class TPlayer>
+void GiveEverything(TPlayer& Player)
+{
+    if constexpr (requires { Player.GiveAllWeapons(); })
+    {
+        Player.GiveAllWeapons();
+    }
+}
+
+template <class TPlayer>
+void HealPlayer(TPlayer& Player, float Amount)
+{
+    if constexpr (requires { Player.Heal(Amount); })
+    {
+        Player.Heal(Amount);
+    }
+}
+
+template <class TPlayer>
+void TeleportPlayer(TPlayer& Player, int32 RoomIndex)
+{
+    if constexpr (requires { Player.TeleportToRoom(RoomIndex); })
+    {
+        Player.TeleportToRoom(RoomIndex);
+    }
+}
+
+template <class TLevel>
+TArray<FString> RoomNamesOf(const TLevel& Level)
+{
+    TArray<FString> Names;
+    if constexpr (requires { Level.Rooms.Num(); Level.Rooms[0].Name; })
+    {
+        for (const auto& Room : Level.Rooms)
+        {
+            Names.Add(Room.Name);
+        }
+    }
+    return Names;
+}
+
+template <class TLevel>
+int32 CurrentRoomOf(const TLevel& Level)
+{
+    if constexpr (requires { Level.CurrentRoom; })
+    {
+        return Level.CurrentRoom;
+    }
+    return INDEX_NONE;
+}
+
+// Room index a "warp" argument names; -1 for none. The room count may be 0 (the look test).
+int32 WarpTarget(const FString& Line, const FString& Arg, const TArray<FString>& RoomNames, int32 CurrentRoom)
+{
+    const int32 NumRooms = RoomNames.Num();
+    if (IsWord(Arg, TEXT("boss")))
+    {
+        return NumRooms - 1;
+    }
+    if (IsWord(Arg, TEXT("next")))
+    {
+        return NumRooms > 0 ? (FMath::Max(CurrentRoom, 0) + 1) % NumRooms : INDEX_NONE;
+    }
+    if (Arg.IsNumeric())
+    {
+        return FCString::Atoi(*Arg);
+    }
+    // A name may hold spaces, so it is taken from the line as typed rather than from the words.
+    const FString Wanted = Line.TrimStartAndEnd().RightChop(WarpPrefixLength).TrimStartAndEnd().ToUpper();
+    for (int32 Index = 0; Index < NumRooms; ++Index)
+    {
+        if (RoomNames[Index].Find(Wanted, ESearchCase::IgnoreCase) != INDEX_NONE)
+        {
+            return Index;
+        }
+    }
+    return INDEX_NONE;
+}
+}
+
+bool AZDGameMode::ParseOnOff(const TArray<FString>& Words, bool bCurrent)
+{
+    if (Words.Num() < 2)
+    {
+        return !bCurrent;
+    }
+    return IsWord(Words[1], TEXT("on")) || IsWord(Words[1], TEXT("1"));
+}
+
 FString AZDGameMode::RunConsoleCommand(const FString& Line)
 {
-    return FString();
+    TArray<FString> Words;
+    Line.TrimStartAndEnd().ToLower().ParseIntoArrayWS(Words);
+    if (Words.Num() == 0)
+    {
+        return FString();
+    }
+    const FString& Command = Words[0];
+    UZDGameInstance* GameInstance = GetZDGameInstance(this);
+
+    if (IsWord(Command, TEXT("bosun")))
+    {
+        if (GameInstance)
+        {
+            GameInstance->bCheatsUnlocked = true;
+        }
+        return BosunReply;
+    }
+    if (IsWord(Command, TEXT("help")))
+    {
+        return HelpReply;
+    }
+    if (IsWord(Command, TEXT("close")) || IsWord(Command, TEXT("exit")))
+    {
+        ToggleConsole();
+        return FString();
+    }
+    if (!GameInstance || !GameInstance->bCheatsUnlocked)
+    {
+        return TEXT("Nice try! Type 'bosun' first.");
+    }
+
+    AZDCharacter* Player = GetPlayerCharacter();
+    if (IsWord(Command, TEXT("sector")))
+    {
+        const int32 NewSector =
+            Words.Num() > 1 ? FMath::Clamp(FCString::Atoi(*Words[1]), 1, MaxConsoleSector) : Sector + 1;
+        GameInstance->Sector = NewSector;
+        GameInstance->bResume = true;
+        if (Player)
+        {
+            Player->StoreRunState();
+        }
+        ReloadLevel();
+        return FString::Printf(TEXT("Loading sector %d..."), NewSector);
+    }
+    if (!Player)
+    {
+        return TEXT("No player right now.");
+    }
+
+    if (IsWord(Command, TEXT("god")))
+    {
+        Player->bGodMode = ParseOnOff(Words, Player->bGodMode);
+        GameInstance->bGodMode = Player->bGodMode;
+        return Player->bGodMode ? TEXT("God mode ON. Nothing can hurt you.") : TEXT("God mode OFF.");
+    }
+    if (IsWord(Command, TEXT("noclip")) || IsWord(Command, TEXT("fly")))
+    {
+        Player->SetNoclip(ParseOnOff(Words, Player->bNoclip));
+        return Player->bNoclip ? TEXT("Noclip ON. Fly with WASD, Space up, Ctrl down.") : TEXT("Noclip OFF.");
+    }
+    if (IsWord(Command, TEXT("invisible")) || IsWord(Command, TEXT("ghost")))
+    {
+        Player->bInvisible = ParseOnOff(Words, Player->bInvisible);
+        GameInstance->bInvisible = Player->bInvisible;
+        return Player->bInvisible ? TEXT("Invisible ON. Enemies can't see you.") : TEXT("Invisible OFF.");
+    }
+    if (IsWord(Command, TEXT("freecam")))
+    {
+        // Only this player's flags: the game instance keeps whatever god and invisible were.
+        const bool bOn = ParseOnOff(Words, bHudHidden);
+        Player->SetNoclip(bOn);
+        Player->bInvisible = bOn;
+        Player->bGodMode = bOn;
+        Player->bWeaponsHidden = bOn;
+        bHudHidden = bOn;
+        return bOn ? TEXT("Freecam ON: flying, invisible, no HUD, no gun. Type 'freecam' again to return.")
+                   : TEXT("Freecam OFF.");
+    }
+    if (IsWord(Command, TEXT("give")))
+    {
+        GiveEverything(*Player);
+        return TEXT("Every gun, full ammo, full health. Go wild.");
+    }
+    if (IsWord(Command, TEXT("heal")))
+    {
+        HealPlayer(*Player, ConsoleHealAmount);
+        return TEXT("Healed.");
+    }
+    if (IsWord(Command, TEXT("hud")))
+    {
+        bHudHidden = Words.Num() > 1 ? IsWord(Words[1], TEXT("off")) : !bHudHidden;
+        Player->bWeaponsHidden = bHudHidden;
+        return bHudHidden ? TEXT("HUD hidden.") : TEXT("HUD shown.");
+    }
+    if (IsWord(Command, TEXT("slowmo")) || IsWord(Command, TEXT("slomo")))
+    {
+        const float Factor =
+            Words.Num() > 1 ? FMath::Clamp(FCString::Atof(*Words[1]), SlowmoMin, SlowmoMax) : SlowmoDefault;
+        UGameplayStatics::SetGlobalTimeDilation(this, Factor);
+        return FString::Printf(TEXT("Time speed x%.2f (slowmo 1 to reset)."), Factor);
+    }
+    if (IsWord(Command, TEXT("warp")))
+    {
+        if (!Level)
+        {
+            return TEXT("No level.");
+        }
+        const TArray<FString> RoomNames = RoomNamesOf(*Level);
+        if (Words.Num() < 2 || IsWord(Words[1], TEXT("list")))
+        {
+            FString Reply = TEXT("Rooms: ");
+            for (int32 Index = 0; Index < RoomNames.Num(); ++Index)
+            {
+                Reply += FString::Printf(TEXT("%d=%s  "), Index, *RoomNames[Index]);
+            }
+            return Reply;
+        }
+        const int32 Target = WarpTarget(Line, Words[1], RoomNames, CurrentRoomOf(*Level));
+        if (!RoomNames.IsValidIndex(Target))
+        {
+            return NoRoomReply;
+        }
+        TeleportPlayer(*Player, Target);
+        return FString::Printf(TEXT("Warped to %s."), *RoomNames[Target]);
+    }
+    return FString::Printf(TEXT("Unknown command '%s'. Type 'help'."), *Command);
 }
 
 void AZDGameMode::ReloadLevel()

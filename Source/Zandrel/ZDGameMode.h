@@ -74,7 +74,10 @@ public:
     void OnPlayerDied();
     void OnSectorCleared();
     void RefreshPlayerBindings();
+    // Interprets one console line and returns the reply to print (empty for none).
     FString RunConsoleCommand(const FString& Line);
+    // New value of a console flag: no second word toggles it; "on" or "1" sets it; anything else clears it.
+    static bool ParseOnOff(const TArray<FString>& Words, bool bCurrent);
 
     // Score and feedback.
     void AddScore(int32 Points, const FVector& Location);

@@ -1,0 +1,123 @@
+#include "ConsoleTestRun.h"
+
+#include "Containers/Ticker.h"
+#include "UObject/WeakObjectPtrTemplates.h"
+#include "ZDCharacter.h"
+#include "ZDGameInstance.h"
+#include "ZDGameMode.h"
+#include "ZDLevel.h"
+
+bool FConsoleTestRun::Start()
+{
+    if (!Harness.IsReady() ||
+        !Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass(), UZDGameInstance::StaticClass()))
+    {
+        return false;
+    }
+    Instance()->bResume = true;
+    if (!Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass()))
+    {
+        return false;
+    }
+    Harness.StepFrames(2);
+    return Mode() && !Mode()->bTitleMenu;
+}
+
+AZDGameMode* FConsoleTestRun::Mode() const
+{
+    return Harness.GetGameMode<AZDGameMode>();
+}
+
+UZDGameInstance* FConsoleTestRun::Instance() const
+{
+    return Cast<UZDGameInstance>(Harness.GetGameInstance());
+}
+
+AZDCharacter* FConsoleTestRun::Player() const
+{
+    return Cast<AZDCharacter>(Harness.GetPlayerPawn());
+}
+
+AZDLevel* FConsoleTestRun::Level() const
+{
+    return Mode() ? Mode()->GetLevel() : nullptr;
+}
+
+FString FConsoleTestRun::Run(const FString& Line) const
+{
+    return Mode()->RunConsoleCommand(Line);
+}
+
+FString FConsoleTestRun::RunInFrame(const FString& Line)
+{
+    FString Reply;
+    FTSTicker::GetCoreTicker().AddTicker(TEXT("ConsoleTestLine"), 0.0f, [this, Line, &Reply](float)
+    {
+        Reply = Run(Line);
+        return false;
+    });
+    Harness.StepFrames(1);
+    return Reply;
+}
+
+bool FConsoleTestRun::StepUntilReload(int32 MaxFrames)
+{
+    const TWeakObjectPtr<AZDGameMode> Before(Mode());
+    for (int32 Frame = 0; Frame < MaxFrames; ++Frame)
+    {
+        if (Harness.StepFrames(1) == 0)
+        {
+            return false;
+        }
+        if (!Before.IsValid() && Mode())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace
+{
+template <class TLevel>
+bool SetRoomsOf(TLevel& Level, const TArray<FString>& Names)
+{
+    if constexpr (requires { Level.Rooms.AddDefaulted_GetRef().Name; })
+    {
+        Level.Rooms.Reset();
+        for (int32 Index = 0; Index < Names.Num(); ++Index)
+        {
+            auto& Room = Level.Rooms.AddDefaulted_GetRef();
+            Room.Name = Names[Index];
+            if constexpr (requires { Room.X0 = 0; Room.Y0 = 0; Room.X1 = 0; Room.Y1 = 0; })
+            {
+                Room.X0 = Index * 10;
+                Room.Y0 = 0;
+                Room.X1 = Index * 10 + 10;
+                Room.Y1 = 10;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+template <class TLevel>
+void SetCurrentRoomOf(TLevel& Level, int32 RoomIndex)
+{
+    if constexpr (requires { Level.CurrentRoom = RoomIndex; })
+    {
+        Level.CurrentRoom = RoomIndex;
+    }
+}
+}
+
+bool SetRooms(AZDLevel& Level, const TArray<FString>& Names)
+{
+    return SetRoomsOf(Level, Names);
+}
+
+void SetCurrentRoom(AZDLevel& Level, int32 RoomIndex)
+{
+    SetCurrentRoomOf(Level, RoomIndex);
+}
