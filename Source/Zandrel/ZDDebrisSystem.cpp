@@ -20,10 +20,6 @@ constexpr int32 CompactThreshold = 3000;
 // The last 0.6 s of a piece's life shrink it to nothing.
 constexpr float ShrinkRate = 1.6666666f;
 
-float RandUnit()
-{
-    return float(rand()) / 32767.0f;
-}
 
 uint8 QuantiseChannel(float Value)
 {
@@ -95,9 +91,9 @@ void AZDDebrisSystem::Spawn(const FVector& Position, const FVector& Velocity, fl
     FVector Axis;
     for (;;)
     {
-        const float X = 2.0f * RandUnit() - 1.0f;
-        const float Y = 2.0f * RandUnit() - 1.0f;
-        const float Z = 2.0f * RandUnit() - 1.0f;
+        const float X = 2.0f * ZDRandUnit() - 1.0f;
+        const float Y = 2.0f * ZDRandUnit() - 1.0f;
+        const float Z = 2.0f * ZDRandUnit() - 1.0f;
         Axis = FVector(X, Y, Z);
         const double LengthSquared = Axis.SizeSquared();
         if (LengthSquared <= 1.0 && LengthSquared >= 0.0001)
@@ -106,8 +102,8 @@ void AZDDebrisSystem::Spawn(const FVector& Position, const FVector& Velocity, fl
         }
     }
     Piece.SpinAxis = Axis.GetSafeNormal();
-    Piece.SpinSpeed = 4.0f + 10.0f * RandUnit();
-    Piece.Lifetime = 1.8f + 1.4f * RandUnit();
+    Piece.SpinSpeed = 4.0f + 10.0f * ZDRandUnit();
+    Piece.Lifetime = 1.8f + 1.4f * ZDRandUnit();
 }
 
 void AZDDebrisSystem::Tick(float DeltaSeconds)

@@ -253,7 +253,7 @@ FVector AZDEnemy::EnemyLocation() const
 
 float AZDEnemy::RandomInRange(float A, float B)
 {
-    return A + float(rand()) * (B - A) / 32767.0f;
+    return ZDRandRange(A, B);
 }
 
 FVector RandomUnitVector()

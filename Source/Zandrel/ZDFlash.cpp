@@ -15,11 +15,6 @@ constexpr float DimGlow = 0.05f;
 constexpr float MaxSpinRate = 200.0f;
 // The engine cube is 100 units on a side.
 constexpr float CubeScale = 0.01f;
-
-float RandUnit()
-{
-    return float(rand()) / 32767.0f;
-}
 }
 
 AZDFlash::AZDFlash()
@@ -40,8 +35,8 @@ AZDFlash* AZDFlash::Spawn(UWorld* World, const FVector& Location, const FLinearC
     {
         return nullptr;
     }
-    const float Yaw = 90.0f * RandUnit();
-    const float Pitch = 90.0f * RandUnit();
+    const float Yaw = 90.0f * ZDRandUnit();
+    const float Pitch = 90.0f * ZDRandUnit();
     FActorSpawnParameters Params;
     Params.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
     AZDFlash* Flash = World->SpawnActor<AZDFlash>(Location, FRotator(Pitch, Yaw, 0.0f), Params);
@@ -54,8 +49,8 @@ AZDFlash* AZDFlash::Spawn(UWorld* World, const FVector& Location, const FLinearC
     Flash->StartSize = StartSize;
     Flash->EndSize = EndSize;
     Flash->Glow = bBright ? BrightGlow : DimGlow;
-    const float YawRate = 2.0f * MaxSpinRate * RandUnit() - MaxSpinRate;
-    const float PitchRate = 2.0f * MaxSpinRate * RandUnit() - MaxSpinRate;
+    const float YawRate = 2.0f * MaxSpinRate * ZDRandUnit() - MaxSpinRate;
+    const float PitchRate = 2.0f * MaxSpinRate * ZDRandUnit() - MaxSpinRate;
     Flash->SpinRate = FRotator(PitchRate, YawRate, 0.0f);
 
     Flash->Mesh->SetStaticMesh(GetCubeMesh());

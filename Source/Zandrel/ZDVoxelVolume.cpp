@@ -35,10 +35,6 @@ constexpr int32 ChunkSize = AZDVoxelVolume::ChunkSize;
 // The engine cube is 100 units on a side.
 constexpr float CubeScale = 0.01f;
 
-float RandUnit()
-{
-    return float(rand()) / 32767.0f;
-}
 
 int32 ChunkCount(int32 Size)
 {
@@ -506,7 +502,7 @@ int32 AZDVoxelVolume::Carve(const FVector& Center, float Radius, const FVector& 
                 {
                     continue;
                 }
-                const float F = 0.8f + 0.3f * RandUnit();
+                const float F = 0.8f + 0.3f * ZDRandUnit();
                 const float Reach = R * F;
                 if (FMath::Square(X + 0.5 - C.X) + DY + DZ > double(Reach * Reach))
                 {
@@ -556,12 +552,12 @@ void AZDVoxelVolume::ThrowDebris(const FVector& Center, const FVector& Direction
     const int32 NumPieces = FMath::Min(NumRemoved, MaxDebris);
     for (int32 Piece = 0; Piece < NumPieces; ++Piece)
     {
-        const int32 Pick = FMath::Min(NumRemoved - 1, FMath::FloorToInt(RandUnit() * float(NumRemoved)));
+        const int32 Pick = FMath::Min(NumRemoved - 1, FMath::FloorToInt(ZDRandUnit() * float(NumRemoved)));
         const FVector& From = Removed.Centers[Pick];
         const FVector Out = (From - Center).GetSafeNormal();
-        const float S = 150.0f + 300.0f * RandUnit();
-        const float U = 100.0f + 250.0f * RandUnit();
-        const float W = 100.0f + 250.0f * RandUnit();
+        const float S = 150.0f + 300.0f * ZDRandUnit();
+        const float U = 100.0f + 250.0f * ZDRandUnit();
+        const float W = 100.0f + 250.0f * ZDRandUnit();
         const FVector Velocity = Out * S - D * U + FVector(0.0, 0.0, W);
         Debris->Spawn(From, Velocity, VoxelSize, bPerVoxelColor ? Removed.Colors[Pick] : Color);
     }

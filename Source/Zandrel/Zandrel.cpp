@@ -17,6 +17,16 @@ IMPLEMENT_PRIMARY_GAME_MODULE(FDefaultGameModuleImpl, Zandrel, "Zandrel");
 
 bool GSolidVoxelLook = false;
 
+float ZDRandUnit()
+{
+    return float(rand()) / 32767.0f;
+}
+
+float ZDRandRange(float A, float B)
+{
+    return A + float(rand()) * (B - A) / 32767.0f;
+}
+
 namespace
 {
 const TCHAR* const CubePath = TEXT("/Engine/BasicShapes/Cube.Cube");

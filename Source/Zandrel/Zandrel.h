@@ -26,6 +26,10 @@ inline const FLinearColor Red(1.0f, 0.05f, 0.1f, 1.0f);
 // then built with the solid per-voxel-colour material, and bloom is 0.5 instead of 1.8.
 extern bool GSolidVoxelLook;
 
+// Random draws on the C runtime's generator: rand() / 32767 in [0, 1], and a + rand() x (b - a) / 32767.
+float ZDRandUnit();
+float ZDRandRange(float A, float B);
+
 // Assets by path. The cube is cached behind a weak pointer; every maker creates a new instance.
 UStaticMesh* GetCubeMesh();
 UMaterialInterface* LoadMaterialOrDefault(const TCHAR* ObjectPath);
