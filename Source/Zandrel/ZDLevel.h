@@ -2,9 +2,70 @@
 
 #include "CoreMinimal.h"
 #include "GameFramework/Actor.h"
+#include "UObject/WeakObjectPtrTemplates.h"
+#include "ZDEnemy.h"
 #include "ZDLevel.generated.h"
 
+class AZDDoor;
+class AZDVoxelVolume;
+class ULightComponent;
 class UWorld;
+
+// One entry of a wave: a kind and its count before sector and difficulty scaling.
+struct FZDWaveEntry
+{
+    EZDEnemyKind Kind = EZDEnemyKind::Bitling;
+    int32 Count = 0;
+};
+
+using FZDWave = TArray<FZDWaveEntry>;
+
+// A queued enemy spawn.
+struct FZDPendingSpawn
+{
+    EZDEnemyKind Kind = EZDEnemyKind::Bitling;
+    FVector Location = FVector::ZeroVector;
+    int32 RoomIndex = -1;
+    float Delay = 0.0f;
+};
+
+// A rectangle of cells [X0, X1) x [Y0, Y1) with its look, waves and run-time state.
+struct FZDRoom
+{
+    FString Name;
+    int32 X0 = 0;
+    int32 Y0 = 0;
+    int32 X1 = 0;
+    int32 Y1 = 0;
+    FLinearColor Color = FLinearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    int32 WallHeight = 30;
+    bool bCorridor = false;
+    bool bLockdown = false;
+    bool bBoss = false;
+    TArray<FZDWave> Waves;
+    uint8 Theme = 0;
+    FColor LightColor = FColor(255, 236, 205, 255);
+    TArray<TWeakObjectPtr<ULightComponent>> Lights;
+    float AlarmTimer = -1.0f;
+    bool bVisited = false;
+    // 0 idle, 1 active, 2 cleared.
+    int32 State = 0;
+    int32 WaveIndex = -1;
+    float WaveTimer = 0.0f;
+    TArray<AZDDoor*> Doors;
+};
+
+// Where a sector puts a pickup: a world location, the pickup kind (EZDPickupKind's value) and,
+// for weapons, the weapon index.
+struct FZDPickupPlace
+{
+    FVector Location = FVector::ZeroVector;
+    uint8 Kind = 0;
+    int32 WeaponIndex = 0;
+};
+
+// The nine room colours; a room takes RoomPalette[(colour index + PaletteOffset) mod 9].
+extern const FLinearColor RoomPalette[9];
 
 // The rooms of the current sector or floor and everything built from them. The game mode
 // spawns one per level and asks it to build one of the story floor, a sector or the look test.
@@ -14,6 +75,8 @@ class AZDLevel : public AActor
     GENERATED_BODY()
 
 public:
+    static constexpr float CellSize = 100.0f;
+
     AZDLevel();
     ~AZDLevel() override;
 
@@ -26,6 +89,90 @@ public:
     void BuildFloorOne();
     void BuildLookTest();
 
+    // Layout builders. Offsets are in cells from the room's X0, Y0; sizes in voxels; a colour
+    // index of -1 means the room's own colour.
+    int32 AddRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 ColorIndex, int32 InWallHeight,
+                  bool bInCorridor);
+    void SetRoomWaves(int32 RoomIndex, const TArray<FZDWave>& InWaves);
+    void BuildGeometry();
+    void AddBlock(int32 RoomIndex, float Fx, float Fy, int32 Sx, int32 Sy, int32 Sz, int32 ColorIndex);
+    void AddStairs(int32 RoomIndex, float Fx, float Fy, int32 Width, int32 Steps, int32 DirX, int32 DirY,
+                   int32 ColorIndex);
+    void AddCeilingBeam(int32 RoomIndex, float Offset);
+    void AddWallTrims();
+    // Records a pickup at an offset in units from the room's minimum corner.
+    void AddPickupPlace(int32 RoomIndex, const FVector& Offset, uint8 Kind, int32 WeaponIndex = 0);
+
+    // Navigation over the room grid.
+    void UpdateFlowField(const FVector& PlayerLocation);
+    FVector GetFlowDirection(const FVector& Location) const;
+    int32 RoomAt(const FVector& Location) const;
+    void MarkBlocked(const FBox2D& Rect);
+    bool IsCellInGrid(int32 Cx, int32 Cy) const;
+    bool IsPassable(int32 Cx, int32 Cy) const;
+    // The flat index of a cell, or INDEX_NONE outside the grid.
+    int32 CellIndex(int32 Cx, int32 Cy) const;
+    // The room covering a cell; -1 outside the grid or where no room lies.
+    int32 RoomOfCell(int32 Cx, int32 Cy) const;
+    int32 FlowDistanceAt(int32 Cx, int32 Cy) const;
+    static int32 CellOf(double Coordinate) { return int32(FMath::FloorToDouble(Coordinate / CellSize)); }
+
+    // Room encounters.
+    void StartRoom(int32 RoomIndex);
+    void SpawnWave(int32 RoomIndex);
+    void OnRoomCleared(int32 RoomIndex);
+    void QueueSpawn(EZDEnemyKind Kind, const FVector& Location, int32 RoomIndex, float Delay);
+    int32 CountAliveInRoom(int32 RoomIndex) const;
+    FVector RandomRoomPoint(int32 RoomIndex, float MinDistance) const;
+
+    // Story floor.
+    int32 AddFloorRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 InWallHeight, uint8 InTheme,
+                       bool bInCorridor);
+    void BuildFloorOneStructure();
+    void AddThemedBox(const FVector& Location, const FIntVector& Dims, int32 RoomIndex, bool bAlongX, int32 ZOffset);
+    void RegisterObstacles();
+    AZDVoxelVolume* AddRig(int32 X, int32 Y, int32 Facing);
+
+    TArray<FZDRoom> Rooms;
+    int32 GridMinX = 0;
+    int32 GridMinY = 0;
+    int32 GridWidth = 0;
+    int32 GridHeight = 0;
+    TArray<int16> RoomGrid;
+    TArray<uint8> Blocked;
+    TArray<int32> FlowDistance;
+    float FlowTimer = 0.0f;
+    bool bFloorOne = false;
+
+    int32 MiningHallIndex = -1;
+    int32 SecurityOfficeIndex = -1;
+    int32 LockerRoomIndex = -1;
+    int32 BreakRoomIndex = -1;
+    int32 CoolantPumpsIndex = -1;
+    int32 FanBayIndex = -1;
+    int32 ElevatorIndex = -1;
+    TWeakObjectPtr<AZDDoor> ElevatorDoor;
+    TArray<TWeakObjectPtr<AZDVoxelVolume>> Rigs;
+
+    TArray<FZDPendingSpawn> PendingSpawns;
     // Where the player starts; the game mode puts its player start here.
     FVector StartPoint = FVector::ZeroVector;
+    int32 Sector = 1;
+    int32 CurrentRoom = -1;
+    int32 PaletteOffset = 0;
+
+    // The sector's pickup places in placing order; spawned once pickups exist.
+    TArray<FZDPickupPlace> PickupPlaces;
+
+    const FLinearColor& PaletteColor(int32 ColorIndex) const;
+
+private:
+    AZDVoxelVolume* SpawnSolidVolume(const FVector& Corner, const FIntVector& Size, const FLinearColor& InColor,
+                                     float InEdgeGlow);
+    void BuildFloors();
+    void BuildWalls(bool bRows);
+    void BuildDoors();
+    void SpawnDoor(int32 RoomIndex, const FVector& Corner, const FIntVector& PanelSize);
+    // Flow-field scratch, kept so a rebuild does not allocate.
+    TArray<int32> FlowQueue;
 };
