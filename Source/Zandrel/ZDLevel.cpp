@@ -9,6 +9,7 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Kismet/GameplayStatics.h"
 #include "ZDDoor.h"
+#include "ZDPickup.h"
 #include "ZDVoxelVolume.h"
 #include "Zandrel.h"
 
@@ -31,11 +32,10 @@ constexpr int32 BlockingHeight = 6;
 constexpr double BlockMargin = 25.0;
 constexpr int32 DoorPanelHeight = 30;
 
-// Pickup kinds as the pickup class numbers them.
-constexpr uint8 PickupHealth = 0;
-constexpr uint8 PickupBigHealth = 1;
-constexpr uint8 PickupAmmo = 2;
-constexpr uint8 PickupWeapon = 3;
+constexpr EZDPickupKind PickupHealth = EZDPickupKind::Health;
+constexpr EZDPickupKind PickupBigHealth = EZDPickupKind::BigHealth;
+constexpr EZDPickupKind PickupAmmo = EZDPickupKind::Ammo;
+constexpr EZDPickupKind PickupWeapon = EZDPickupKind::Weapon;
 
 struct FCellStep
 {
@@ -176,7 +176,7 @@ void AZDLevel::BuildSector(int32 InSector)
     AddBlock(SpawnBay, 11.0f, 6.0f, 8, 8, 8, -1);
     AddBlock(SpawnBay, 11.5f, 9.5f, 5, 5, 5, 4);
 
-    AddPickupPlace(Hallway, FVector(200, 900, 50), PickupWeapon, 1);
+    AddPickup(Hallway, FVector(200, 900, 50), PickupWeapon, 1);
 
     AddBlock(GridArena, 12.0f, 9.0f, 14, 14, 40, -1);
     AddBlock(GridArena, 28.0f, 9.0f, 14, 14, 40, -1);
@@ -193,20 +193,20 @@ void AZDLevel::BuildSector(int32 InSector)
     AddBlock(GridArena, 6.0f, 25.0f, 8, 8, 8, 4);
     AddBlock(GridArena, 32.0f, 4.0f, 8, 8, 8, 4);
 
-    AddPickupPlace(GridArena, FVector(350, 1300, 290), PickupBigHealth);
-    AddPickupPlace(GridArena, FVector(3650, 1300, 290), PickupAmmo);
-    AddPickupPlace(GridArena, FVector(2000, 300, 50), PickupHealth);
-    AddPickupPlace(GridArena, FVector(2000, 2700, 50), PickupAmmo);
+    AddPickup(GridArena, FVector(350, 1300, 290), PickupBigHealth);
+    AddPickup(GridArena, FVector(3650, 1300, 290), PickupAmmo);
+    AddPickup(GridArena, FVector(2000, 300, 50), PickupHealth);
+    AddPickup(GridArena, FVector(2000, 2700, 50), PickupAmmo);
 
     AddBlock(PartyRoom, 4.0f, 4.0f, 40, 40, 4, 1);
-    AddPickupPlace(PartyRoom, FVector(600, 600, 90), PickupWeapon, 2);
+    AddPickup(PartyRoom, FVector(600, 600, 90), PickupWeapon, 2);
     AddBlock(PartyRoom, 1.5f, 10.0f, 6, 6, 10, 6);
     AddBlock(PartyRoom, 10.0f, 1.5f, 6, 6, 10, 0);
 
     AddBlock(SnackBar, 2.0f, 3.0f, 6, 50, 11, 4);
-    AddPickupPlace(SnackBar, FVector(500, 300, 50), PickupBigHealth);
-    AddPickupPlace(SnackBar, FVector(500, 600, 50), PickupAmmo);
-    AddPickupPlace(SnackBar, FVector(900, 800, 50), PickupHealth);
+    AddPickup(SnackBar, FVector(500, 300, 50), PickupBigHealth);
+    AddPickup(SnackBar, FVector(500, 600, 50), PickupAmmo);
+    AddPickup(SnackBar, FVector(900, 800, 50), PickupHealth);
 
     for (const float Offset : {2.0f, 5.5f, 9.0f, 12.5f})
     {
@@ -226,7 +226,7 @@ void AZDLevel::BuildSector(int32 InSector)
         AddCeilingBeam(RedHall, Offset);
     }
 
-    AddPickupPlace(ZigzagB, FVector(1400, 150, 50), PickupAmmo);
+    AddPickup(ZigzagB, FVector(1400, 150, 50), PickupAmmo);
 
     for (int32 I = 0; I < 5; ++I)
     {
@@ -237,12 +237,12 @@ void AZDLevel::BuildSector(int32 InSector)
                      (I + J) % 2 == 1 ? 7 : 3);
         }
     }
-    AddPickupPlace(PillarForest, FVector(1050, 150, 50), PickupWeapon, 3);
-    AddPickupPlace(PillarForest, FVector(150, 1800, 50), PickupBigHealth);
-    AddPickupPlace(PillarForest, FVector(2050, 1800, 50), PickupAmmo);
+    AddPickup(PillarForest, FVector(1050, 150, 50), PickupWeapon, 3);
+    AddPickup(PillarForest, FVector(150, 1800, 50), PickupBigHealth);
+    AddPickup(PillarForest, FVector(2050, 1800, 50), PickupAmmo);
 
-    AddPickupPlace(RedHall, FVector(200, 600, 50), PickupWeapon, 4);
-    AddPickupPlace(RedHall, FVector(200, 900, 50), PickupAmmo);
+    AddPickup(RedHall, FVector(200, 600, 50), PickupWeapon, 4);
+    AddPickup(RedHall, FVector(200, 900, 50), PickupAmmo);
 
     for (int32 K = 0; K < 8; ++K)
     {
@@ -253,10 +253,10 @@ void AZDLevel::BuildSector(int32 InSector)
     AddBlock(Core, 28.0f, 4.0f, 20, 20, 10, 2);
     AddBlock(Core, 4.0f, 28.0f, 20, 20, 10, 2);
     AddBlock(Core, 28.0f, 28.0f, 20, 20, 10, 2);
-    AddPickupPlace(Core, FVector(200, 1600, 50), PickupBigHealth);
-    AddPickupPlace(Core, FVector(3000, 1600, 50), PickupBigHealth);
-    AddPickupPlace(Core, FVector(1600, 200, 50), PickupAmmo);
-    AddPickupPlace(Core, FVector(1600, 3000, 50), PickupAmmo);
+    AddPickup(Core, FVector(200, 1600, 50), PickupBigHealth);
+    AddPickup(Core, FVector(3000, 1600, 50), PickupBigHealth);
+    AddPickup(Core, FVector(1600, 200, 50), PickupAmmo);
+    AddPickup(Core, FVector(1600, 3000, 50), PickupAmmo);
 
     AddWallTrims();
 }
@@ -551,17 +551,14 @@ void AZDLevel::AddWallTrims()
     }
 }
 
-void AZDLevel::AddPickupPlace(int32 RoomIndex, const FVector& Offset, uint8 Kind, int32 WeaponIndex)
+void AZDLevel::AddPickup(int32 RoomIndex, const FVector& Offset, EZDPickupKind Kind, int32 WeaponIndex)
 {
     if (!Rooms.IsValidIndex(RoomIndex))
     {
         return;
     }
     const FZDRoom& Room = Rooms[RoomIndex];
-    FZDPickupPlace& Place = PickupPlaces.AddDefaulted_GetRef();
-    Place.Location = FVector(Room.X0 * 100.0, Room.Y0 * 100.0, 0.0) + Offset;
-    Place.Kind = Kind;
-    Place.WeaponIndex = WeaponIndex;
+    AZDPickup::SpawnPickup(GetWorld(), Kind, FVector(Room.X0 * 100.0, Room.Y0 * 100.0, 0.0) + Offset, WeaponIndex);
 }
 
 int32 AZDLevel::CellIndex(int32 Cx, int32 Cy) const

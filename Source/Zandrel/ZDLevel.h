@@ -4,6 +4,7 @@
 #include "GameFramework/Actor.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "ZDEnemy.h"
+#include "ZDPickup.h"
 #include "ZDLevel.generated.h"
 
 class AZDDoor;
@@ -55,15 +56,6 @@ struct FZDRoom
     TArray<AZDDoor*> Doors;
 };
 
-// Where a sector puts a pickup: a world location, the pickup kind (EZDPickupKind's value) and,
-// for weapons, the weapon index.
-struct FZDPickupPlace
-{
-    FVector Location = FVector::ZeroVector;
-    uint8 Kind = 0;
-    int32 WeaponIndex = 0;
-};
-
 // The nine room colours; a room takes RoomPalette[(colour index + PaletteOffset) mod 9].
 extern const FLinearColor RoomPalette[9];
 
@@ -100,8 +92,8 @@ public:
                    int32 ColorIndex);
     void AddCeilingBeam(int32 RoomIndex, float Offset);
     void AddWallTrims();
-    // Records a pickup at an offset in units from the room's minimum corner.
-    void AddPickupPlace(int32 RoomIndex, const FVector& Offset, uint8 Kind, int32 WeaponIndex = 0);
+    // A pickup at an offset in units from the room's minimum corner.
+    void AddPickup(int32 RoomIndex, const FVector& Offset, EZDPickupKind Kind, int32 WeaponIndex = 0);
 
     // Navigation over the room grid.
     void UpdateFlowField(const FVector& PlayerLocation);
@@ -160,9 +152,6 @@ public:
     int32 Sector = 1;
     int32 CurrentRoom = -1;
     int32 PaletteOffset = 0;
-
-    // The sector's pickup places in placing order; spawned once pickups exist.
-    TArray<FZDPickupPlace> PickupPlaces;
 
     const FLinearColor& PaletteColor(int32 ColorIndex) const;
 

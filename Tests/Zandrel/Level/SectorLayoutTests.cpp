@@ -7,6 +7,7 @@
 #include "Engine/World.h"
 #include "ZDDoor.h"
 #include "ZDLevel.h"
+#include "ZDPickup.h"
 #include "ZDVoxelVolume.h"
 #include "Zandrel.h"
 
@@ -336,4 +337,40 @@ TEST_F(FSectorLayout, FloorsSitAtTheirHeightsAndStopADownwardTrace)
         EXPECT_NEAR(Hit.ImpactPoint.Z, -0.05 * I, 1e-3);
     }
     EXPECT_EQ(CountActors<AStaticMeshActor>(World()), 13);
+}
+
+TEST_F(FSectorLayout, PickupsStandAtTheirPlaces)
+{
+    ASSERT_NE(BuildSector(2), nullptr);
+    int32 ByKind[7] = {};
+    std::set<int32> Guns;
+    std::vector<std::tuple<int, int, int, int>> Raised;
+    for (TActorIterator<AZDPickup> It(World()); It; ++It)
+    {
+        const AZDPickup& Pickup = **It;
+        ++ByKind[int32(Pickup.Kind)];
+        EXPECT_EQ(Pickup.GetActorLocation(), Pickup.BaseLocation);
+        if (Pickup.Kind == EZDPickupKind::Weapon)
+        {
+            Guns.insert(Pickup.WeaponIndex);
+        }
+        if (Pickup.BaseLocation.Z > 50.0)
+        {
+            Raised.emplace_back(int(Pickup.BaseLocation.X), int(Pickup.BaseLocation.Y), int(Pickup.BaseLocation.Z),
+                                int(Pickup.Kind));
+        }
+    }
+    EXPECT_EQ(ByKind[int32(EZDPickupKind::Health)], 2);
+    EXPECT_EQ(ByKind[int32(EZDPickupKind::BigHealth)], 5);
+    EXPECT_EQ(ByKind[int32(EZDPickupKind::Ammo)], 8);
+    EXPECT_EQ(ByKind[int32(EZDPickupKind::Weapon)], 4);
+    EXPECT_EQ(Guns, (std::set<int32>{1, 2, 3, 4}));
+    // On the two platforms and on the party-room stage.
+    std::sort(Raised.begin(), Raised.end());
+    const std::vector<std::tuple<int, int, int, int>> Expected = {
+        {-950, 4100, 290, int(EZDPickupKind::BigHealth)},
+        {2350, 4100, 290, int(EZDPickupKind::Ammo)},
+        {3800, 4300, 90, int(EZDPickupKind::Weapon)},
+    };
+    EXPECT_EQ(Raised, Expected);
 }
