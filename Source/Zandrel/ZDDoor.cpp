@@ -97,7 +97,6 @@ void AZDDoor::Setup(const FVector& Location, const FIntVector& PanelSize, const 
                 PanelSize, [bAlongX, DoorColor](int32 X, int32 Y, int32 Z)
                 { return DoorPanelSample(X, Y, Z, bAlongX, DoorColor); },
                 true, VoxelSize);
-            Panel->Color = Color;
         }
         else
         {

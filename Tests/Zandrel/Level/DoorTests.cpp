@@ -145,6 +145,23 @@ TEST_F(FDoor, SolidLookPanelShowsSeamsHazardBandAndColourBand)
     EXPECT_EQ(DoorFrameSample(1, 1, 0).Color, Black);
 }
 
+TEST_F(FDoor, TheSolidLookBuildsShapedPanelAndFrame)
+{
+    GSolidVoxelLook = true;
+    const FVector Corner(510.0, 1190.0, 0.0);
+    AZDDoor* Door = World()->SpawnActor<AZDDoor>(Corner, FRotator::ZeroRotator);
+    Door->Setup(Corner, FIntVector(38, 2, 30), RoomColor, 0);
+    ASSERT_NE(Door->GetPanel(), nullptr);
+    EXPECT_TRUE(Door->GetPanel()->bPerVoxelColor);
+    EXPECT_EQ(Door->GetPanel()->VoxelCount, 38 * 2 * 30);
+    ASSERT_EQ(Door->GetFrame().Num(), 3);
+    for (const AActor* Piece : Door->GetFrame())
+    {
+        EXPECT_TRUE(Cast<AZDVoxelVolume>(Piece)->bPerVoxelColor);
+    }
+    EXPECT_EQ(SizeOf(Door->GetFrame()[2]), FIntVector(38, 6, 3));
+}
+
 TEST_F(FDoor, OpensWithinRangeAndSoundsOncePerChange)
 {
     const FVector Corner(510.0, 1190.0, 0.0);
