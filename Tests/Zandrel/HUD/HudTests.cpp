@@ -454,3 +454,47 @@ TEST_F(HudFrame, HitMarkerCornersCloseInAsItFades)
     EXPECT_TRUE(SameColor(Lines[0].Color, FLinearColor(1.0f, 1.0f, 1.0f, 0.5f)));
     EXPECT_EQ(Lines[0].Thickness, 3.0f);
 }
+
+TEST_F(HudFrame, PanelBorderSitsInsideItsEdgeAndTheStarAlternatesItsRadii)
+{
+    DrawList.Reset();
+    const double Origin[3] = {0.0, 0.0, 0.0};
+    Canvas->Bind(DrawList, FViewTransform::Make(Origin, 0.0f, 0.0f, 0.0f, 90.0f, 1280, 760));
+    HUD->Canvas = Canvas;
+    const FLinearColor Fill(0.0f, 0.0f, 0.1f, 0.8f);
+    const FLinearColor Border(0.0f, 0.65f, 1.0f, 1.0f);
+    HUD->DrawPanel(100.0f, 50.0f, 200.0f, 80.0f, Fill, Border, 3.0f);
+    const float Expected[5][4] = {{100, 50, 200, 80}, {100, 50, 200, 3}, {100, 127, 200, 3}, {100, 50, 3, 80},
+                                  {297, 50, 3, 80}};
+    for (const auto& Rect : Expected)
+    {
+        const std::vector<FCanvasElement> Found = RectsAt(Rect[0], Rect[1], Rect[2], Rect[3]);
+        ASSERT_EQ(Found.size(), 1u) << Rect[0] << "," << Rect[1] << " " << Rect[2] << "x" << Rect[3];
+    }
+    ASSERT_EQ(DrawList.GetElements().size(), 5u);
+    EXPECT_TRUE(SameColor(DrawList.GetElements()[0].Color, Fill));
+    EXPECT_TRUE(SameColor(DrawList.GetElements()[4].Color, Border));
+
+    DrawList.Reset();
+    const FLinearColor Gold(1.0f, 0.8f, 0.0f, 0.9f);
+    HUD->DrawStarburst(FVector2D(400.0, 300.0), 50.0f, 20.0f, 4, 0.0f, Gold);
+    HUD->DrawStarburst(FVector2D(400.0, 300.0), 50.0f, 20.0f, 0, 0.0f, Gold);
+    HUD->Canvas = nullptr;
+    const std::vector<FCanvasElement> Stars = OfType(ECanvasElementType::Triangles);
+    ASSERT_EQ(Stars.size(), 1u) << "one item for the star, none without points";
+    ASSERT_EQ(Stars[0].NumVertices, 8 * 3);
+    const std::vector<FCanvasVertex>& Vertices = DrawList.GetVertices();
+    for (int32 J = 0; J < 8; ++J)
+    {
+        const FCanvasVertex& Centre = Vertices[size_t(Stars[0].FirstVertex + 3 * J)];
+        const FCanvasVertex& Rim = Vertices[size_t(Stars[0].FirstVertex + 3 * J + 1)];
+        const FCanvasVertex& Next = Vertices[size_t(Stars[0].FirstVertex + 3 * J + 2)];
+        EXPECT_EQ(Centre.Position, FVector2D(400.0, 300.0));
+        const double Angle = double(J) * PI / 4.0;
+        const double Radius = J % 2 == 0 ? 50.0 : 20.0;
+        EXPECT_NEAR(Rim.Position.X, 400.0 + Radius * std::cos(Angle), 1e-3) << J;
+        EXPECT_NEAR(Rim.Position.Y, 300.0 + Radius * std::sin(Angle), 1e-3) << J;
+        EXPECT_NEAR((Next.Position - Centre.Position).Size(), J % 2 == 0 ? 20.0 : 50.0, 1e-3) << J;
+        EXPECT_TRUE(SameColor(Rim.Color, Gold));
+    }
+}
