@@ -498,3 +498,17 @@ TEST_F(HudFrame, PanelBorderSitsInsideItsEdgeAndTheStarAlternatesItsRadii)
         EXPECT_TRUE(SameColor(Rim.Color, Gold));
     }
 }
+
+TEST_F(HudFrame, WithoutAPlayerOnlyThePopupsAreDrawn)
+{
+    Mode->Score = 4321;
+    Mode->AddPopup(TEXT("+50"), FVector(500.0, 0.0, 0.0), FLinearColor::White, 1.0f, false);
+    Mode->Popups[0].Age = 0.5f;
+    Harness.GetPlayerController()->UnPossess();
+    ASSERT_EQ(HUD->GetOwningPawn(), nullptr);
+    Draw();
+    EXPECT_NE(Find(TEXT("+50")), nullptr);
+    EXPECT_EQ(Find(TEXT("4321")), nullptr);
+    EXPECT_EQ(Texts.Num(), 1) << ::testing::PrintToString(TextStrings(Texts));
+    EXPECT_TRUE(OfType(ECanvasElementType::Line).empty());
+}
