@@ -374,3 +374,34 @@ TEST_F(FSectorLayout, PickupsStandAtTheirPlaces)
     };
     EXPECT_EQ(Raised, Expected);
 }
+
+// Following the directions cell by cell from the spawn bay reaches the player in the grid arena
+// through the hallway, never through a blocked cell or diagonally past a corner.
+TEST_F(FSectorLayout, FlowDirectionsLeadThroughTheHallwayDoor)
+{
+    AZDLevel* Level = BuildSector(2);
+    ASSERT_NE(Level, nullptr);
+    const FIntPoint Player(-6, 30);
+    Level->UpdateFlowField(FVector(Player.X * 100.0 + 50.0, Player.Y * 100.0 + 50.0, 90.0));
+    FIntPoint Cell(12, 2);
+    bool bThroughHallway = false;
+    for (int32 Step = 0; Step < 500 && Cell != Player; ++Step)
+    {
+        const FVector Direction = Level->GetFlowDirection(FVector(Cell.X * 100.0 + 50.0, Cell.Y * 100.0 + 50.0, 0.0));
+        ASSERT_FALSE(Direction.IsZero()) << Cell.X << ", " << Cell.Y;
+        const FIntPoint Next(Cell.X + (Direction.X > 1e-6 ? 1 : (Direction.X < -1e-6 ? -1 : 0)),
+                             Cell.Y + (Direction.Y > 1e-6 ? 1 : (Direction.Y < -1e-6 ? -1 : 0)));
+        ASSERT_TRUE(Level->IsPassable(Next.X, Next.Y));
+        if (Next.X != Cell.X && Next.Y != Cell.Y)
+        {
+            ASSERT_TRUE(Level->IsPassable(Next.X, Cell.Y) && Level->IsPassable(Cell.X, Next.Y));
+        }
+        ASSERT_LT(Level->FlowDistanceAt(Next.X, Next.Y), Level->FlowDistanceAt(Cell.X, Cell.Y));
+        bThroughHallway |= Level->RoomOfCell(Next.X, Next.Y) == 1;
+        Cell = Next;
+    }
+    EXPECT_EQ(Cell, Player);
+    EXPECT_TRUE(bThroughHallway);
+    EXPECT_EQ(Level->GetFlowDirection(FVector(Player.X * 100.0 + 10.0, Player.Y * 100.0 + 90.0, 0.0)),
+              FVector::ZeroVector);
+}
