@@ -166,8 +166,9 @@ TEST_F(FPlayerArenaTest, DashFollowsTheHeldDirectionAndGoesStraightAheadOnceItIs
     FVector V = Player->GetCharacterMovement()->Velocity;
     EXPECT_NEAR(V.Y, -2600.0, 40.0);
     EXPECT_NEAR(V.X, 0.0, 1.0);
-    Release(EKeys::A);
+    // Let go of A and dash in the same frame: straight ahead, not to the left.
     StepSeconds(1.5);
+    Release(EKeys::A);
     Tap(EKeys::LeftShift);
     V = Player->GetCharacterMovement()->Velocity;
     EXPECT_NEAR(V.X, 2600.0, 40.0);
