@@ -247,3 +247,24 @@ TEST_F(FPlayerArenaTest, NoclipFliesThroughTheWallAndLeftControlSinksWithoutCrou
     EXPECT_TRUE(Player->GetCharacterMovement()->IsMovingOnGround());
     EXPECT_NEAR(Player->GetActorLocation().Z, StandZ, 3.0);
 }
+
+TEST_F(FPlayerArenaTest, WalkingClimbsTheStepButNotTheBlock)
+{
+    ASSERT_NE(SpawnPlayer(400.0, 0.0), nullptr);
+    Harness.GetPlayerController()->SetControlRotation(FRotator(0.0, -90.0, 0.0));
+    Press(EKeys::W);
+    StepSeconds(0.35);
+    Release(EKeys::W);
+    StepSeconds(0.5);
+    EXPECT_LT(Player->GetActorLocation().Y, -150.0);
+    EXPECT_NEAR(Player->GetActorLocation().Z, StandZ + 30.0, 3.0);
+
+    Player->SetActorLocation(FVector(400.0, -450.0, StandZ + 2.0));
+    Step(10);
+    Press(EKeys::W);
+    StepSeconds(1.0);
+    Release(EKeys::W);
+    Step(10);
+    EXPECT_NEAR(Player->GetActorLocation().Y, -600.0 + 34.0, 3.0);
+    EXPECT_NEAR(Player->GetActorLocation().Z, StandZ, 3.0);
+}
