@@ -99,6 +99,8 @@ TEST(GameFlowTransitions, SectorClearSavesTheNextSectorAndReloadsAfterFourSecond
     AZDGameMode* Mode = Run.Mode();
     UZDGameInstance* Instance = Run.Instance();
     Instance->Health = 30.0f;
+    // The clear stores the player's run state first.
+    Cast<AZDCharacter>(Player(Run)->GetPawn())->Health = 30.0f;
     Mode->Score = 2000;
 
     Mode->OnSectorCleared();
