@@ -7,6 +7,7 @@
 #include "PlayerArena.h"
 #include "ZDCharacter.h"
 #include "ZDGameInstance.h"
+#include "ZDLevel.h"
 
 TEST_F(FPlayerArenaTest, HitsScaleWithDifficultySpareGodModeAndKnockBack)
 {
@@ -195,4 +196,30 @@ TEST_F(FPlayerArenaTest, TheMeleeRootShowsAndHidesItsPartsWithIt)
     Player->bWeaponsHidden = false;
     Step();
     EXPECT_TRUE(Part->IsVisible());
+}
+
+TEST_F(FPlayerArenaTest, TeleportGoesToAPointOfTheRoomRaisedAndIgnoresUnknownRooms)
+{
+    ASSERT_NE(SpawnPlayer(0.0, -1500.0), nullptr);
+    // Without a level nothing happens.
+    Player->TeleportToRoom(0);
+    EXPECT_NEAR(Player->GetActorLocation().Y, -1500.0, 1.0);
+
+    AZDLevel* Level = World->SpawnActor<AZDLevel>(FVector::ZeroVector, FRotator::ZeroRotator);
+    ASSERT_NE(Level, nullptr);
+    FZDRoom Room;
+    Room.X0 = -14;
+    Room.Y0 = -14;
+    Room.X1 = -10;
+    Room.Y1 = -10;
+    Level->Rooms.Add(Room);
+    const FRotator Facing = Player->GetActorRotation();
+    Player->TeleportToRoom(1);
+    Player->TeleportToRoom(-1);
+    EXPECT_NEAR(Player->GetActorLocation().Y, -1500.0, 1.0);
+    Player->TeleportToRoom(0);
+    EXPECT_NEAR(Player->GetActorLocation().X, -1200.0, 1.0);
+    EXPECT_NEAR(Player->GetActorLocation().Y, -1200.0, 1.0);
+    EXPECT_NEAR(Player->GetActorLocation().Z, 120.0, 1.0);
+    EXPECT_EQ(Player->GetActorRotation(), Facing);
 }
