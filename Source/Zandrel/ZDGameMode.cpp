@@ -455,58 +455,14 @@ bool IsWord(const FString& Word, const TCHAR* Name)
     return FCString::Stricmp(*Word, Name) == 0;
 }
 
-// The player's cheat operations and the level's rooms are reached through these so the
-// commands answer the same whether or not the class behind them offers the operation yet;
-// a missing one makes its command change nothing.
-template <class TPlayer>
-void GiveEverything(TPlayer& Player)
-{
-    if constexpr (requires { Player.GiveAllWeapons(); })
-    {
-        Player.GiveAllWeapons();
-    }
-}
-
-template <class TPlayer>
-void HealPlayer(TPlayer& Player, float Amount)
-{
-    if constexpr (requires { Player.Heal(Amount); })
-    {
-        Player.Heal(Amount);
-    }
-}
-
-template <class TPlayer>
-void TeleportPlayer(TPlayer& Player, int32 RoomIndex)
-{
-    if constexpr (requires { Player.TeleportToRoom(RoomIndex); })
-    {
-        Player.TeleportToRoom(RoomIndex);
-    }
-}
-
-template <class TLevel>
-TArray<FString> RoomNamesOf(const TLevel& Level)
+TArray<FString> RoomNamesOf(const AZDLevel& Level)
 {
     TArray<FString> Names;
-    if constexpr (requires { Level.Rooms.Num(); Level.Rooms[0].Name; })
+    for (const FZDRoom& Room : Level.Rooms)
     {
-        for (const auto& Room : Level.Rooms)
-        {
-            Names.Add(Room.Name);
-        }
+        Names.Add(Room.Name);
     }
     return Names;
-}
-
-template <class TLevel>
-int32 CurrentRoomOf(const TLevel& Level)
-{
-    if constexpr (requires { Level.CurrentRoom; })
-    {
-        return Level.CurrentRoom;
-    }
-    return INDEX_NONE;
 }
 
 // Room index a "warp" argument names; -1 for none. The room count may be 0 (the look test).
@@ -630,12 +586,12 @@ FString AZDGameMode::RunConsoleCommand(const FString& Line)
     }
     if (IsWord(Command, TEXT("give")))
     {
-        GiveEverything(*Player);
+        Player->GiveAllWeapons();
         return TEXT("Every gun, full ammo, full health. Go wild.");
     }
     if (IsWord(Command, TEXT("heal")))
     {
-        HealPlayer(*Player, ConsoleHealAmount);
+        Player->Heal(ConsoleHealAmount);
         return TEXT("Healed.");
     }
     if (IsWord(Command, TEXT("hud")))
@@ -667,12 +623,12 @@ FString AZDGameMode::RunConsoleCommand(const FString& Line)
             }
             return Reply;
         }
-        const int32 Target = WarpTarget(Line, Words[1], RoomNames, CurrentRoomOf(*Level));
+        const int32 Target = WarpTarget(Line, Words[1], RoomNames, Level->CurrentRoom);
         if (!RoomNames.IsValidIndex(Target))
         {
             return NoRoomReply;
         }
-        TeleportPlayer(*Player, Target);
+        Player->TeleportToRoom(Target);
         return FString::Printf(TEXT("Warped to %s."), *RoomNames[Target]);
     }
     return FString::Printf(TEXT("Unknown command '%s'. Type 'help'."), *Command);

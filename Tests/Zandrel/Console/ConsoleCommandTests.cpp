@@ -212,10 +212,7 @@ TEST(ConsoleCommands, WarpToRoomsByNumberNameNextAndBoss)
         {TEXT("warp list"), TEXT("Rooms: ")},
     });
 
-    if (!SetRooms(*Level, {TEXT("START"), TEXT("SPAWN BAY"), TEXT("HASH HALL"), TEXT("BOSS VAULT")}))
-    {
-        GTEST_SKIP() << "the level keeps no room list";
-    }
+    SetRooms(*Level, {TEXT("START"), TEXT("SPAWN BAY"), TEXT("HASH HALL"), TEXT("BOSS VAULT")});
     RunCases(Run, {
         {TEXT("warp"), TEXT("Rooms: 0=START  1=SPAWN BAY  2=HASH HALL  3=BOSS VAULT  ")},
         {TEXT("WARP LIST"), TEXT("Rooms: 0=START  1=SPAWN BAY  2=HASH HALL  3=BOSS VAULT  ")},
@@ -244,7 +241,7 @@ TEST(ConsoleCommands, WarpToRoomsByNumberNameNextAndBoss)
     };
     for (const auto& Case : NextCases)
     {
-        SetCurrentRoom(*Level, Case.CurrentRoom);
+        Level->CurrentRoom = Case.CurrentRoom;
         EXPECT_EQ(Run.Run(TEXT("warp next")), FString(Case.Reply)) << "from room " << Case.CurrentRoom;
     }
 }

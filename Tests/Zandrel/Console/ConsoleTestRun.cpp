@@ -77,47 +77,16 @@ bool FConsoleTestRun::StepUntilReload(int32 MaxFrames)
     return false;
 }
 
-namespace
+void SetRooms(AZDLevel& Level, const TArray<FString>& Names)
 {
-template <class TLevel>
-bool SetRoomsOf(TLevel& Level, const TArray<FString>& Names)
-{
-    if constexpr (requires { Level.Rooms.AddDefaulted_GetRef().Name; })
+    Level.Rooms.Reset();
+    for (int32 Index = 0; Index < Names.Num(); ++Index)
     {
-        Level.Rooms.Reset();
-        for (int32 Index = 0; Index < Names.Num(); ++Index)
-        {
-            auto& Room = Level.Rooms.AddDefaulted_GetRef();
-            Room.Name = Names[Index];
-            if constexpr (requires { Room.X0 = 0; Room.Y0 = 0; Room.X1 = 0; Room.Y1 = 0; })
-            {
-                Room.X0 = Index * 10;
-                Room.Y0 = 0;
-                Room.X1 = Index * 10 + 10;
-                Room.Y1 = 10;
-            }
-        }
-        return true;
+        FZDRoom& Room = Level.Rooms.AddDefaulted_GetRef();
+        Room.Name = Names[Index];
+        Room.X0 = Index * 10;
+        Room.Y0 = 0;
+        Room.X1 = Index * 10 + 10;
+        Room.Y1 = 10;
     }
-    return false;
-}
-
-template <class TLevel>
-void SetCurrentRoomOf(TLevel& Level, int32 RoomIndex)
-{
-    if constexpr (requires { Level.CurrentRoom = RoomIndex; })
-    {
-        Level.CurrentRoom = RoomIndex;
-    }
-}
-}
-
-bool SetRooms(AZDLevel& Level, const TArray<FString>& Names)
-{
-    return SetRoomsOf(Level, Names);
-}
-
-void SetCurrentRoom(AZDLevel& Level, int32 RoomIndex)
-{
-    SetCurrentRoomOf(Level, RoomIndex);
 }

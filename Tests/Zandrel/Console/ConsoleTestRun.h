@@ -32,6 +32,4 @@ public:
 };
 
 // Replaces the level's rooms with rooms of these names, each a 10 x 10 cell square along x.
-// False when the level keeps no room list.
-bool SetRooms(AZDLevel& Level, const TArray<FString>& Names);
-void SetCurrentRoom(AZDLevel& Level, int32 RoomIndex);
+void SetRooms(AZDLevel& Level, const TArray<FString>& Names);
