@@ -213,14 +213,24 @@ TEST(ConsoleCommands, WarpToRoomsByNumberNameNextAndBoss)
     });
 
     SetRooms(*Level, {TEXT("START"), TEXT("SPAWN BAY"), TEXT("HASH HALL"), TEXT("BOSS VAULT")});
+    // Room i spans cells 10 i .. 10 i + 10 along x and 0 .. 10 along y.
+    auto InRoom = [](int32 Index) {
+        return [Index](FConsoleTestRun& R) {
+            const FVector At = R.Player()->GetActorLocation();
+            EXPECT_GE(At.X, Index * 1000.0);
+            EXPECT_LT(At.X, Index * 1000.0 + 1000.0);
+            EXPECT_GE(At.Y, 0.0);
+            EXPECT_LT(At.Y, 1000.0);
+        };
+    };
     RunCases(Run, {
         {TEXT("warp"), TEXT("Rooms: 0=START  1=SPAWN BAY  2=HASH HALL  3=BOSS VAULT  ")},
         {TEXT("WARP LIST"), TEXT("Rooms: 0=START  1=SPAWN BAY  2=HASH HALL  3=BOSS VAULT  ")},
-        {TEXT("warp 2"), TEXT("Warped to HASH HALL.")},
+        {TEXT("warp 2"), TEXT("Warped to HASH HALL."), InRoom(2)},
         {TEXT("warp 4"), NoRoom},
         {TEXT("warp 99"), NoRoom},
         {TEXT("warp -1"), NoRoom},
-        {TEXT("warp boss"), TEXT("Warped to BOSS VAULT.")},
+        {TEXT("warp boss"), TEXT("Warped to BOSS VAULT."), InRoom(3)},
         {TEXT("warp   Spawn   bay"), NoRoom},
         {TEXT("  warp spawn bay  "), TEXT("Warped to SPAWN BAY.")},
         {TEXT("warp hall"), TEXT("Warped to HASH HALL.")},
