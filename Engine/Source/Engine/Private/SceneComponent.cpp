@@ -164,9 +164,19 @@ bool USceneComponent::IsAttachedTo(const USceneComponent* Other) const
     return false;
 }
 
+const FQuat& USceneComponent::GetRelativeRotationQuat() const
+{
+    if (!(RotationCacheRotator == RelativeRotation))
+    {
+        RotationCacheRotator = RelativeRotation;
+        RotationCacheQuat = RelativeRotation.Quaternion();
+    }
+    return RotationCacheQuat;
+}
+
 FTransform USceneComponent::GetRelativeTransform() const
 {
-    return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D);
+    return FTransform(GetRelativeRotationQuat(), RelativeLocation, RelativeScale3D);
 }
 
 FTransform USceneComponent::GetParentTransform() const
@@ -191,7 +201,7 @@ void USceneComponent::UpdateComponentToWorld(ETeleportType Teleport)
         }
         if (bAbsoluteRotation)
         {
-            World.SetRotation(RelativeRotation.Quaternion());
+            World.SetRotation(GetRelativeRotationQuat());
         }
         if (bAbsoluteScale)
         {
@@ -327,21 +337,21 @@ void USceneComponent::AddRelativeLocation(const FVector& DeltaLocation, bool bSw
 void USceneComponent::AddRelativeRotation(const FRotator& DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
                                           ETeleportType Teleport)
 {
-    const FQuat NewRotation = DeltaRotation.Quaternion() * RelativeRotation.Quaternion();
+    const FQuat NewRotation = DeltaRotation.Quaternion() * GetRelativeRotationQuat();
     SetRelativeRotation(NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::AddLocalOffset(const FVector& DeltaLocation, bool bSweep, FHitResult* OutSweepHitResult,
                                      ETeleportType Teleport)
 {
-    const FVector RelativeDelta = RelativeRotation.Quaternion().RotateVector(DeltaLocation);
+    const FVector RelativeDelta = GetRelativeRotationQuat().RotateVector(DeltaLocation);
     SetRelativeLocation(RelativeLocation + RelativeDelta, bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::AddLocalRotation(const FRotator& DeltaRotation, bool bSweep, FHitResult* OutSweepHitResult,
                                        ETeleportType Teleport)
 {
-    const FQuat NewRotation = RelativeRotation.Quaternion() * DeltaRotation.Quaternion();
+    const FQuat NewRotation = GetRelativeRotationQuat() * DeltaRotation.Quaternion();
     SetRelativeRotation(NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 

@@ -139,6 +139,9 @@ protected:
 
     void SetRelativeTransformInternal(const FVector& NewLocation, const FRotator& NewRotation, const FVector& NewScale);
     FTransform GetParentTransform() const;
+    // The relative rotation as a quaternion, converted only when the rotator changed
+    // (components are moved far more often than they are turned).
+    const FQuat& GetRelativeRotationQuat() const;
 
     bool MoveToWorld(const FVector& NewWorldLocation, const FQuat& NewWorldRotation, bool bSweep, FHitResult* OutHit,
                      ETeleportType Teleport);
@@ -161,6 +164,8 @@ protected:
     FRotator RelativeRotation = FRotator::ZeroRotator;
     FVector RelativeScale3D = FVector::OneVector;
     FTransform ComponentToWorld = FTransform::Identity;
+    mutable FRotator RotationCacheRotator = FRotator::ZeroRotator;
+    mutable FQuat RotationCacheQuat = FQuat::Identity;
     bool bVisible = true;
     bool bAbsoluteLocation = false;
     bool bAbsoluteRotation = false;
