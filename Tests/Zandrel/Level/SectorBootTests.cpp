@@ -4,6 +4,7 @@
 #include "EngineUtils.h"
 #include "Kismet/GameplayStatics.h"
 #include "ZDDoor.h"
+#include "ZDEnemy.h"
 #include "ZDGameInstance.h"
 #include "ZDGameMode.h"
 #include "ZDLevel.h"
@@ -44,4 +45,53 @@ TEST(SectorBoot, TheGameModeBuildsSectorTwoOnAResumedReload)
     // The player starts at the level's start point, in the spawn bay.
     ASSERT_NE(Run.Harness.GetPlayerPawn(), nullptr);
     EXPECT_EQ(Level->RoomAt(Run.Harness.GetPlayerPawn()->GetActorLocation()), 0);
+}
+
+TEST(SectorBoot, EnemiesSpawnedInSectorTwoAssembleAndStandInItsRooms)
+{
+    FGameFlowRun Run;
+    ASSERT_TRUE(Run.Start());
+    ASSERT_EQ(Run.StepFrames(2), 2);
+    UZDGameInstance* Instance = Run.Instance();
+    ASSERT_NE(Instance, nullptr);
+    Instance->Sector = 2;
+    Instance->bResume = true;
+    Instance->bIntroSeen = true;
+    ASSERT_TRUE(Run.ReloadBy([&Run] { UGameplayStatics::OpenLevel(Run.Mode(), TEXT("Main")); }));
+    ASSERT_EQ(Run.StepFrames(1), 1);
+
+    UWorld* World = Run.Harness.GetWorld();
+    AZDLevel* Level = AZDLevel::FindLevel(World);
+    ASSERT_NE(Level, nullptr);
+    ASSERT_GE(Level->Rooms.Num(), 8);
+    TArray<AZDEnemy*> Enemies;
+    TArray<int32> RoomsOfEnemies;
+    for (int32 Kind = 0; Kind < 7; ++Kind)
+    {
+        // One kind a room, away from the spawn bay the player stands in.
+        const int32 Room = Kind + 1;
+        const FVector Floor = Level->RandomRoomPoint(Room, 0.0f);
+        Enemies.Add(AZDEnemy::SpawnEnemy(World, EZDEnemyKind(Kind), Floor, 0));
+        ASSERT_NE(Enemies.Last(), nullptr);
+        RoomsOfEnemies.Add(Room);
+    }
+    Run.Harness.StepSeconds(2.0);
+    TArray<double> Heights;
+    for (const AZDEnemy* Enemy : Enemies)
+    {
+        Heights.Add(Enemy->GetActorLocation().Z);
+    }
+    Run.Harness.StepSeconds(0.5);
+    for (int32 Index = 0; Index < Enemies.Num(); ++Index)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << Index);
+        const AZDEnemy* Enemy = Enemies[Index];
+        ASSERT_TRUE(IsValid(Enemy));
+        EXPECT_EQ(Enemy->LifeState, 1);
+        EXPECT_EQ(Level->RoomAt(Enemy->GetActorLocation()), RoomsOfEnemies[Index]);
+        // Standing in the room: at least its hover height above the floor (z 0; a spawn spot
+        // taken by a block pushes it on top) and no longer moving.
+        EXPECT_GE(Enemy->GetActorLocation().Z, Enemy->HoverHeight + Enemy->HalfHeight + 1.0 - 1.0);
+        EXPECT_NEAR(Enemy->GetActorLocation().Z, Heights[Index], 0.5);
+    }
 }
