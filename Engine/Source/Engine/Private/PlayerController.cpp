@@ -88,18 +88,7 @@ void APlayerController::Tick(float DeltaSeconds)
 void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 {
     InputModeKind = InData.GetKind();
-    if (const FInputModeUIOnly* UIOnly = dynamic_cast<const FInputModeUIOnly*>(&InData))
-    {
-        MouseLockMode = UIOnly->MouseLockMode;
-    }
-    else if (const FInputModeGameAndUI* GameAndUI = dynamic_cast<const FInputModeGameAndUI*>(&InData))
-    {
-        MouseLockMode = GameAndUI->MouseLockMode;
-    }
-    else
-    {
-        MouseLockMode = EMouseLockMode::LockOnCapture;
-    }
+    MouseLockMode = InData.GetMouseLockMode();
     if (UWorld* World = GetWorld())
     {
         if (UGameViewportClient* Viewport = World->GetGameViewport())
@@ -157,11 +146,8 @@ FMinimalViewInfo APlayerController::ComputeViewOf(AActor* Target, float DeltaTim
     }
     if (UCameraComponent* Camera = Target->FindComponentByClass<UCameraComponent>())
     {
-        if (Camera->IsActive() || true)
-        {
-            Camera->GetCameraView(DeltaTime, View);
-            return View;
-        }
+        Camera->GetCameraView(DeltaTime, View);
+        return View;
     }
     if (const APawn* PawnTarget = Cast<APawn>(Target))
     {

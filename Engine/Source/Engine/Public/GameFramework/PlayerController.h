@@ -21,6 +21,7 @@ struct FInputModeDataBase
         GameAndUI,
     };
     virtual EKind GetKind() const = 0;
+    virtual EMouseLockMode GetMouseLockMode() const { return EMouseLockMode::LockOnCapture; }
 };
 
 struct FInputModeGameOnly : FInputModeDataBase
@@ -32,6 +33,7 @@ struct FInputModeGameOnly : FInputModeDataBase
 struct FInputModeUIOnly : FInputModeDataBase
 {
     EKind GetKind() const override { return EKind::UIOnly; }
+    EMouseLockMode GetMouseLockMode() const override { return MouseLockMode; }
     FInputModeUIOnly& SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
     {
         WidgetToFocus = InWidgetToFocus;
@@ -49,6 +51,7 @@ struct FInputModeUIOnly : FInputModeDataBase
 struct FInputModeGameAndUI : FInputModeDataBase
 {
     EKind GetKind() const override { return EKind::GameAndUI; }
+    EMouseLockMode GetMouseLockMode() const override { return MouseLockMode; }
     FInputModeGameAndUI& SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
     {
         WidgetToFocus = InWidgetToFocus;
