@@ -567,50 +567,6 @@ void AZDCharacter::TeleportToRoom(int32 RoomIndex)
     TeleportTo(Point, GetActorRotation());
 }
 
-// ---- Weapons and melee: the parts the movement and input need; firing and models are filled
-// in with the weapon code.
-
-void AZDCharacter::FireWeapon()
-{
-    bFireQueued = false;
-}
-
-void AZDCharacter::SwitchWeapon(int32 Index)
-{
-    if (Index < 0 || Index >= ZDWeaponCount || (OwnedWeapons & (1 << Index)) == 0 || Index == CurrentWeapon ||
-        Health <= 0.0f)
-    {
-        return;
-    }
-    PendingWeapon = Index;
-    PlaySfx(this, TEXT("SFX_WeaponSwap"), 0.5f, 0.06f, 1.0f);
-}
-
-void AZDCharacter::ApplyWeaponModel()
-{
-    // No box model yet: keep every part out of view.
-    for (UStaticMeshComponent* Part : GunParts)
-    {
-        Part->SetVisibility(false);
-    }
-}
-
-void AZDCharacter::MeleeAttack()
-{
-}
-
-void AZDCharacter::BuildMeleeModel()
-{
-    for (UStaticMeshComponent* Part : MeleeParts)
-    {
-        if (Part)
-        {
-            Part->DestroyComponent();
-        }
-    }
-    MeleeParts.Empty();
-}
-
 void AZDCharacter::TickAutotest(float DeltaSeconds)
 {
     AutotestTime += DeltaSeconds;

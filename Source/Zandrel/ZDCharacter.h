@@ -4,6 +4,7 @@
 #include "GameFramework/Character.h"
 #include "ZDCharacter.generated.h"
 
+class AZDEnemy;
 class UCameraComponent;
 class USceneComponent;
 class UStaticMeshComponent;
@@ -11,6 +12,22 @@ class UInputMappingContext;
 class UInputAction;
 class UInputComponent;
 struct FInputActionValue;
+
+// The result of a shot trace.
+struct FZDShotHit
+{
+    bool bHit = false;
+    FVector Location = FVector::ZeroVector;
+    // For an enemy hit, the negated shot direction.
+    FVector Normal = FVector::ZeroVector;
+    // From the trace start.
+    float Distance = 0.0f;
+    // The world actor hit; null for an enemy hit.
+    AActor* HitActor = nullptr;
+    AZDEnemy* HitEnemy = nullptr;
+    // The enemy body voxel hit; -1 otherwise.
+    int32 VoxelIndex = -1;
+};
 
 // The player: DOT, in first person. Capsule body, camera at eye height, a floating gun and a
 // melee weapon; owns health, weapons and ammunition and the movement and view feel.
@@ -56,6 +73,15 @@ public:
     void ApplyWeaponModel();
     void MeleeAttack();
     void BuildMeleeModel();
+    void AddMeleeBox(const FVector& Location, const FVector& Size, const FLinearColor& Color, float EdgeGlow);
+
+    // Shot resolution, shared by the hitscan guns and the player's projectiles. Skip may be null.
+    static FZDShotHit ShotTrace(UWorld* World, const FVector& Start, const FVector& Dir, float Length,
+                                const AActor* Ignore, const TArray<AZDEnemy*>* Skip);
+    static void ApplyShotHit(UWorld* World, const FZDShotHit& Hit, const FVector& Dir, float Damage, float Impact);
+    // The shared explosion: carves, hurts enemies (sparing Spare) and the player.
+    static void Explode(UWorld* World, const FVector& Center, float Radius, float Damage, const FLinearColor& Color,
+                        float PlayerDamage, const AActor* Spare);
     void TickAutotest(float DeltaSeconds);
 
     // Input handlers.

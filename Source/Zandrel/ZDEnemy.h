@@ -4,6 +4,7 @@
 #include "GameFramework/Pawn.h"
 #include "ZDEnemy.generated.h"
 
+class AZDCharacter;
 class AZDGameMode;
 class UCapsuleComponent;
 class UInstancedStaticMeshComponent;
@@ -138,6 +139,11 @@ public:
     bool EnemyShotHitTest(const FVector& Start, const FVector& Dir, float MaxDistance, float& OutDistance,
                           int32& OutVoxelIndex) const;
     FVector EnemyLocation() const;
+
+    // The bosses' attacks, from EnemyThinkActive. Distance is horizontal to the player.
+    void BossAttack(float DeltaTime, AZDCharacter* Player, float Distance, bool bInSight);
+    void BossSlam(AZDCharacter* Player);
+    void FanBoyAttack(float DeltaTime, AZDCharacter* Player, float Distance, bool bInSight);
 
     UCapsuleComponent* GetCapsule() const { return Capsule; }
     USceneComponent* GetBodyRoot() const { return BodyRoot; }
