@@ -311,3 +311,8 @@ inline constexpr int32 NumPopWords = 10;
 inline constexpr int32 NumSleepZs = 3;
 extern const TCHAR* const PopWords[NumPopWords];
 extern const TCHAR* const SleepZs[NumSleepZs];
+
+// The bosses.
+// Launch velocity of a fan-boss rocket: the arc from Muzzle that reaches Target under the
+// rockets' gravity after its horizontal run / 1100 seconds, clamped to 0.5..2.2.
+FVector FanRocketVelocity(const FVector& Muzzle, const FVector& Target);
