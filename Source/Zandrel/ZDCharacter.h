@@ -11,6 +11,7 @@ class UStaticMeshComponent;
 class UInputMappingContext;
 class UInputAction;
 class UInputComponent;
+class UWorld;
 struct FInputActionValue;
 
 // The result of a shot trace.
@@ -28,6 +29,20 @@ struct FZDShotHit
     // The enemy body voxel hit; -1 otherwise.
     int32 VoxelIndex = -1;
 };
+
+// Units within which enemies hear a shot, by weapon index.
+inline constexpr float GunfireNoiseRadius[5] = {2200.0f, 1900.0f, 2800.0f, 3000.0f, 3200.0f};
+// Colours of the cannon's tracers and confetti.
+inline const FLinearColor ConfettiPalette[7] = {
+    FLinearColor(1.0f, 0.05f, 0.75f, 1.0f), FLinearColor(1.0f, 0.8f, 0.0f, 1.0f),
+    FLinearColor(0.0f, 0.65f, 1.0f, 1.0f),  FLinearColor(0.35f, 1.0f, 0.05f, 1.0f),
+    FLinearColor(1.0f, 0.35f, 0.0f, 1.0f),  FLinearColor(0.55f, 0.15f, 1.0f, 1.0f),
+    FLinearColor(1.0f, 0.4f, 0.65f, 1.0f),
+};
+// The wiggly beam of a piercing shot: 4 to 60 tracer segments from Muzzle to End that swing
+// about the line, growing to full swing over the first eighth. Dir is the shot direction.
+void SpawnNoodleTracer(UWorld* World, const FVector& Muzzle, const FVector& End, const FVector& Dir,
+                       const FLinearColor& Color);
 
 // The player: DOT, in first person. Capsule body, camera at eye height, a floating gun and a
 // melee weapon; owns health, weapons and ammunition and the movement and view feel.
