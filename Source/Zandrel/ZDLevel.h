@@ -146,6 +146,17 @@ public:
     TWeakObjectPtr<AZDDoor> ElevatorDoor;
     TArray<TWeakObjectPtr<AZDVoxelVolume>> Rigs;
 
+    // Story-floor state the floor script keeps and the HUD reads.
+    float Coolant = 80.0f;
+    bool bCoolantDraining = false;
+    bool bHasBlueKey = false;
+    // 1 once DOT has woken up.
+    int32 bAwake = 0;
+    int32 SilentPops = 0;
+    int32 TimesSpotted = 0;
+    // Seconds of floor play, not counting the intro.
+    float FloorTime = 0.0f;
+
     TArray<FZDPendingSpawn> PendingSpawns;
     // Where the player starts; the game mode puts its player start here.
     FVector StartPoint = FVector::ZeroVector;
