@@ -9,28 +9,24 @@
 #include "ZDCharacter.h"
 #include "ZDEnemy.h"
 #include "ZDGameMode.h"
+#include "ZDLevel.h"
 #include "ZDPixelFont.h"
+#include "ZDWeapons.h"
 #include "Zandrel.h"
 
-namespace
-{
-const FLinearColor HudWhite(0.85f, 0.97f, 1.0f, 1.0f);
-
-// The HUD white dimmed in all four channels, alpha included.
-FLinearColor DimWhite(float Factor)
-{
-    return FLinearColor(HudWhite.R * Factor, HudWhite.G * Factor, HudWhite.B * Factor, HudWhite.A * Factor);
-}
-
-FLinearColor WithAlpha(const FLinearColor& Color, float Alpha)
-{
-    return FLinearColor(Color.R, Color.G, Color.B, Alpha);
-}
-}
+using namespace ZDHud;
 
 float HudScaleForHeight(float ClipY)
 {
     return FMath::Max(FMath::Min(ClipY / 760.0f, 2.5f), 0.8f);
+}
+
+FVector2D ZDHud::ToViewFrame(const FVector& Direction, double Yaw)
+{
+    const double Radians = FMath::DegreesToRadians(Yaw);
+    const double CosYaw = std::cos(Radians);
+    const double SinYaw = std::sin(Radians);
+    return FVector2D(Direction.X * CosYaw + Direction.Y * SinYaw, Direction.Y * CosYaw - Direction.X * SinYaw);
 }
 
 AZDHUD::~AZDHUD() = default;
@@ -46,7 +42,7 @@ void AZDHUD::DrawHUD()
     const float S = HudScaleForHeight(Canvas->ClipY);
     if (Mode->IntroTimer >= 0.0f)
     {
-        // The intro story cards take the whole screen while they run.
+        DrawIntroStory(*Mode, S);
         return;
     }
     const AZDCharacter* Player = Cast<AZDCharacter>(GetOwningPawn());
@@ -55,17 +51,33 @@ void AZDHUD::DrawHUD()
         DrawHurtFlash(*Player, S);
         DrawDamageDirection(*Player, S);
     }
+    DrawDoorLabels(S);
+    DrawAwarenessMarks(S);
+    DrawEnemyBarks(S);
     DrawPopups(*Mode, S);
     if (!Player)
     {
         return;
     }
+    const FZDWeaponDef& Weapon = GetWeaponDef(Player->CurrentWeapon);
+    DrawScope(*Player, Weapon);
+    DrawCrosshair(*Player, Weapon, S);
     DrawHitMarker(*Player, S);
     DrawHealth(*Player, S);
     DrawDashBar(*Player, S);
+    DrawWeaponBar(*Player, S);
+    DrawAmmo(*Player, Weapon, S);
     DrawScore(*Mode, S);
-    // The story-floor overlay or, without a boss bar, the room objective follows here.
-    DrawBossBar(S);
+    const bool bBossBar = DrawBossBar(S);
+    const AZDLevel* Level = AZDLevel::FindLevel(GetWorld());
+    if (Level && Level->bFloorOne)
+    {
+        DrawFloorOneOverlay(*Mode, *Player, S);
+    }
+    else if (!bBossBar)
+    {
+        DrawRoomObjective(S);
+    }
     DrawBanners(*Mode, S);
     DrawDeathScreen(*Mode, *Player, S);
 }
@@ -147,12 +159,9 @@ void AZDHUD::DrawDamageDirection(const AZDCharacter& Player, float S)
     {
         return;
     }
-    const double Yaw = FMath::DegreesToRadians(Player.GetControlRotation().Yaw);
-    const double CosYaw = std::cos(Yaw);
-    const double SinYaw = std::sin(Yaw);
-    const FVector& Dir = Player.DamageDir;
-    const float F = float(Dir.X * CosYaw + Dir.Y * SinYaw);
-    const float R = float(Dir.Y * CosYaw - Dir.X * SinYaw);
+    const FVector2D View = ToViewFrame(Player.DamageDir, Player.GetControlRotation().Yaw);
+    const float F = float(View.X);
+    const float R = float(View.Y);
     const float Cx = Canvas->ClipX * 0.5f;
     const float Cy = Canvas->ClipY * 0.5f;
     const FLinearColor Color(1.0f, 0.2f, 0.05f, Player.DamageDirAlpha);
@@ -173,7 +182,7 @@ void AZDHUD::DrawPopups(const AZDGameMode& Mode, float S)
         }
         if (Popup.bBurst)
         {
-            // Pop bursts are drawn with the world labels.
+            DrawPopBurst(Popup, FVector2D(Screen.X, Screen.Y), S);
             continue;
         }
         // Starts 1.6 times its resting size, settles over 0.15 s, fades out from 0.3 s to 1.3 s.
@@ -181,6 +190,49 @@ void AZDHUD::DrawPopups(const AZDGameMode& Mode, float S)
         const float Scale = S * Popup.Scale * (1.3f + 5.2f * FMath::Max(0.15f - Popup.Age, 0.0f));
         DrawLabel(Popup.Text, float(Screen.X), float(Screen.Y), Color, Scale, true);
     }
+}
+
+void AZDHUD::DrawScope(const AZDCharacter& Player, const FZDWeaponDef& Weapon)
+{
+    if (Player.AimAlpha <= 0.7f)
+    {
+        return;
+    }
+    const float ClipX = Canvas->ClipX;
+    const float ClipY = Canvas->ClipY;
+    const float Cx = ClipX * 0.5f;
+    const float Cy = ClipY * 0.5f;
+    const float T = 0.42f * ClipY;
+    // Dark sides; the band between them stays open above and below the ring.
+    const FLinearColor Black(0.0f, 0.0f, 0.0f, 0.85f);
+    DrawRect(Black, 0.0f, 0.0f, Cx - T, ClipY);
+    DrawRect(Black, Cx + T, 0.0f, ClipX - Cx - T, ClipY);
+    constexpr int32 RingLines = 48;
+    for (int32 I = 0; I < RingLines; ++I)
+    {
+        const float A0 = float(I) * 2.0f * PI / float(RingLines);
+        const float A1 = float(I + 1) * 2.0f * PI / float(RingLines);
+        DrawLine(Cx + T * std::cos(A0), Cy + T * std::sin(A0), Cx + T * std::cos(A1), Cy + T * std::sin(A1),
+                 Weapon.Color, 3.0f);
+    }
+    const FLinearColor Cross = WithAlpha(Weapon.Color, Weapon.Color.A * 0.5f);
+    DrawLine(Cx - T, Cy, Cx + T, Cy, Cross, 1.0f);
+    DrawLine(Cx, Cy - T, Cx, Cy + T, Cross, 1.0f);
+}
+
+void AZDHUD::DrawCrosshair(const AZDCharacter& Player, const FZDWeaponDef& Weapon, float S)
+{
+    const float Cx = Canvas->ClipX * 0.5f;
+    const float Cy = Canvas->ClipY * 0.5f;
+    // The gap opens with the cone the shot actually uses.
+    const float Spread = (1.0f - Player.AimAlpha) * Weapon.HipSpread + Weapon.SpreadDeg;
+    const float Gap = (3.0f * Spread + 5.0f) * S;
+    const float Arm = 9.0f * S;
+    DrawLine(Cx - Gap - Arm, Cy, Cx - Gap, Cy, Weapon.Color, 2.0f);
+    DrawLine(Cx + Gap, Cy, Cx + Gap + Arm, Cy, Weapon.Color, 2.0f);
+    DrawLine(Cx, Cy - Gap - Arm, Cx, Cy - Gap, Weapon.Color, 2.0f);
+    DrawLine(Cx, Cy + Gap, Cx, Cy + Gap + Arm, Weapon.Color, 2.0f);
+    DrawRect(Weapon.Color, Cx - 1.5f, Cy - 1.5f, 3.0f, 3.0f);
 }
 
 void AZDHUD::DrawHitMarker(const AZDCharacter& Player, float S)
@@ -225,6 +277,137 @@ void AZDHUD::DrawDashBar(const AZDCharacter& Player, float S)
     DrawRect(FLinearColor(0.05f, 0.1f, 0.12f, 0.9f), 40.0f * S, Y, 337.0f * S, 6.0f * S);
     const float Ready = FMath::Clamp(1.0f - Player.DashCooldown / 0.9f, 0.0f, 1.0f);
     DrawRect(ZDColors::Cyan, 40.0f * S, Y, 337.0f * S * Ready, 6.0f * S);
+}
+
+namespace
+{
+// What a weapon's ammunition reads: "INF" for unlimited, else the count of that slot (0 outside
+// the player's array); bEmpty for a limited weapon with nothing left.
+struct FAmmoReadout
+{
+    FString Text;
+    bool bEmpty = false;
+};
+
+FAmmoReadout ReadAmmo(const AZDCharacter& Player, const FZDWeaponDef& Weapon, int32 Slot)
+{
+    FAmmoReadout Out;
+    if (Weapon.MaxAmmo < 0)
+    {
+        Out.Text = TEXT("INF");
+        return Out;
+    }
+    const int32 Count = Player.Ammo.IsValidIndex(Slot) ? Player.Ammo[Slot] : 0;
+    Out.Text = FString::Printf(TEXT("%d"), Count);
+    Out.bEmpty = Count == 0;
+    return Out;
+}
+
+FLinearColor GunBoxColor(const FZDWeaponDef& Weapon, uint8 ColorSlot, float Alpha)
+{
+    switch (ColorSlot)
+    {
+    case 0:
+        return WithAlpha(Weapon.Color, Alpha);
+    case 1:
+        return WithAlpha(Weapon.AccentColor, Alpha);
+    case 2:
+        return FLinearColor(0.85f, 0.95f, 1.0f, Alpha);
+    default:
+        return FLinearColor(0.15f, 0.15f, 0.2f, Alpha);
+    }
+}
+}
+
+void AZDHUD::DrawWeaponBar(const AZDCharacter& Player, float Scale)
+{
+    const float S = Scale;
+    const float ClipY = Canvas->ClipY;
+    const float X0 = (Canvas->ClipX - 492.0f * S) * 0.5f;
+    const float W = 92.0f * S;
+    const float H = 54.0f * S;
+    for (int32 I = 0; I < ZDWeaponCount; ++I)
+    {
+        const FZDWeaponDef& Weapon = GetWeaponDef(I);
+        const bool bSelected = I == Player.CurrentWeapon;
+        const bool bOwned = (Player.OwnedWeapons & (1 << I)) != 0;
+        const float X = X0 + 100.0f * S * float(I);
+        const float Y = ClipY - (bSelected ? 92.0f : 80.0f) * S;
+
+        DrawRect(bSelected ? FLinearColor(Weapon.Color.R * 0.25f, Weapon.Color.G * 0.25f, Weapon.Color.B * 0.25f, 0.9f)
+                           : FLinearColor(0.02f, 0.03f, 0.06f, 0.75f),
+                 X, Y, W, H);
+        const FLinearColor Frame = bSelected ? Weapon.Color
+                                   : bOwned  ? WithAlpha(Weapon.Color, 0.45f)
+                                             : FLinearColor(0.2f, 0.2f, 0.25f, 0.6f);
+        const float Thickness = bSelected ? 3.0f : 1.5f;
+        DrawLine(X, Y, X + W, Y, Frame, Thickness);
+        DrawLine(X, Y + H, X + W, Y + H, Frame, Thickness);
+        DrawLine(X, Y, X, Y + H, Frame, Thickness);
+        DrawLine(X + W, Y, X + W, Y + H, Frame, Thickness);
+
+        const float Mid = X + 46.0f * S;
+        DrawWeaponIcon(I, FVector2D(Mid, Y + 24.3f * S), 66.24f * S, bSelected ? 1.0f : 0.65f, bOwned);
+        DrawHudText(FString::Printf(TEXT("%d"), I + 1), X + 5.0f * S, Y + 2.0f * S, 2.1f * S,
+                    bOwned ? Weapon.Color : FLinearColor(0.35f, 0.35f, 0.4f, 1.0f), false);
+        if (bOwned)
+        {
+            const FAmmoReadout Ammo = ReadAmmo(Player, Weapon, I);
+            DrawHudText(Ammo.Text, Mid, Y + 34.0f * S, 1.95f * S, Ammo.bEmpty ? ZDColors::Red : DimWhite(0.85f), true);
+        }
+        else
+        {
+            DrawHudText(TEXT("?"), Mid, Y + 13.5f * S, 3.6f * S, FLinearColor(0.4f, 0.4f, 0.5f, 1.0f), true);
+        }
+        if (bSelected)
+        {
+            DrawHudText(Weapon.Name, Mid, Y - 30.0f * S, 3.0f * S, Weapon.Color, true);
+        }
+    }
+}
+
+void AZDHUD::DrawWeaponIcon(int32 WeaponIndex, const FVector2D& Center, float Width, float Alpha, bool bOwned)
+{
+    const FZDWeaponDef& Weapon = GetWeaponDef(WeaponIndex);
+    if (Weapon.Shape.Num() == 0)
+    {
+        return;
+    }
+    // Side view: forward to the right, up on screen.
+    double MinX = 0.0, MaxX = 0.0, MinV = 0.0, MaxV = 0.0;
+    for (int32 I = 0; I < Weapon.Shape.Num(); ++I)
+    {
+        const FZDGunBox& Box = Weapon.Shape[I];
+        const double Left = Box.Center.X - Box.Size.X * 0.5;
+        const double Right = Box.Center.X + Box.Size.X * 0.5;
+        const double Top = -Box.Center.Z - Box.Size.Z * 0.5;
+        const double Bottom = -Box.Center.Z + Box.Size.Z * 0.5;
+        MinX = I == 0 ? Left : FMath::Min(MinX, Left);
+        MaxX = I == 0 ? Right : FMath::Max(MaxX, Right);
+        MinV = I == 0 ? Top : FMath::Min(MinV, Top);
+        MaxV = I == 0 ? Bottom : FMath::Max(MaxV, Bottom);
+    }
+    const float K = Width / float(FMath::Max(MaxX - MinX, 1.6 * (MaxV - MinV)));
+    const float Mx = float((MinX + MaxX) * 0.5);
+    const float Mv = float((MinV + MaxV) * 0.5);
+    for (const FZDGunBox& Box : Weapon.Shape)
+    {
+        const float Sx = float(Box.Size.X);
+        const float Sz = float(Box.Size.Z);
+        const FLinearColor Color =
+            bOwned ? GunBoxColor(Weapon, Box.ColorSlot, Alpha) : FLinearColor(0.12f, 0.12f, 0.16f, Alpha);
+        DrawRect(Color, float(Center.X) + (float(Box.Center.X) - Sx * 0.5f - Mx) * K,
+                 float(Center.Y) + (-float(Box.Center.Z) - Sz * 0.5f - Mv) * K, Sx * K, Sz * K);
+    }
+}
+
+void AZDHUD::DrawAmmo(const AZDCharacter& Player, const FZDWeaponDef& Weapon, float S)
+{
+    const float X = Canvas->ClipX - 170.0f * S;
+    const float ClipY = Canvas->ClipY;
+    const FAmmoReadout Ammo = ReadAmmo(Player, Weapon, Player.CurrentWeapon);
+    DrawHudText(Ammo.Text, X, ClipY - 110.0f * S, 6.6f * S, Ammo.bEmpty ? ZDColors::Red : Weapon.Color, false);
+    DrawHudText(TEXT("AMMO"), X, ClipY - 52.0f * S, 2.4f * S, DimWhite(0.7f), false);
 }
 
 void AZDHUD::DrawScore(const AZDGameMode& Mode, float S)

@@ -1,132 +1,9 @@
 // The HUD's frame and play layers: when it draws at all, its scale, and what each layer puts on
 // the canvas for given game-mode and player values. Each frame is drawn onto a canvas of the
 // test's own, with a camera at the origin looking along +X.
-#include <vector>
+#include "HudFixture.h"
 
-#include <gtest/gtest.h>
-
-#include "CoreMinimal.h"
-#include "Engine/Canvas.h"
-#include "Engine/World.h"
-#include "GameFramework/PlayerController.h"
-#include "Harness/EngineTestHarness.h"
-#include "PixelTextDecoder.h"
-#include "Renderer/CanvasDrawList.h"
-#include "ZDCharacter.h"
-#include "ZDEnemy.h"
-#include "ZDGameInstance.h"
-#include "ZDGameMode.h"
-#include "ZDHUD.h"
-#include "Zandrel.h"
-
-using namespace PixelTextDecoder;
-
-namespace
-{
-FEngineTestHarnessOptions HudOptions()
-{
-    FEngineTestHarnessOptions Options;
-    Options.FixedStepHz = 60.0;
-    return Options;
-}
-
-bool SameColor(const FLinearColor& A, const FLinearColor& B)
-{
-    return FMath::Abs(A.R - B.R) < 1e-6f && FMath::Abs(A.G - B.G) < 1e-6f && FMath::Abs(A.B - B.B) < 1e-6f &&
-           FMath::Abs(A.A - B.A) < 1e-6f;
-}
-
-class HudFrame : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Harness.IsReady()) << Harness.GetError().ToUtf8();
-        ASSERT_TRUE(Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass(), UZDGameInstance::StaticClass()));
-        Harness.StepFrames(2);
-        Mode = Harness.GetGameMode<AZDGameMode>();
-        ASSERT_NE(Mode, nullptr);
-        Mode->CloseMenu();
-        Mode->Menu.Reset();
-        Mode->IntroTimer = -1.0f;
-        Mode->bHudHidden = false;
-        Mode->Popups.Reset();
-        Mode->Banners.Reset();
-        Player = Cast<AZDCharacter>(Harness.GetPlayerPawn());
-        ASSERT_NE(Player, nullptr);
-        HUD = Cast<AZDHUD>(Harness.GetPlayerController()->GetHUD());
-        ASSERT_NE(HUD, nullptr);
-        // A calm player: no flash, marker or death.
-        Player->Health = Player->MaxHealth;
-        Player->HurtFlash = 0.0f;
-        Player->HitMarker = 0.0f;
-        Player->DamageDirAlpha = 0.0f;
-        Player->DashCooldown = 0.0f;
-        Player->bGodMode = false;
-        Canvas = NewObject<UCanvas>();
-        Canvas->AddToRoot();
-    }
-
-    void TearDown() override
-    {
-        if (Canvas)
-        {
-            Canvas->Unbind();
-            Canvas->RemoveFromRoot();
-        }
-    }
-
-    // One HUD frame on a Width x Height screen; returns its elements.
-    const std::vector<FCanvasElement>& Draw(int32 Width = 1280, int32 Height = 760)
-    {
-        DrawList.Reset();
-        const double Origin[3] = {0.0, 0.0, 0.0};
-        Canvas->Bind(DrawList, FViewTransform::Make(Origin, 0.0f, 0.0f, 0.0f, 90.0f, Width, Height));
-        HUD->PostRender(Canvas);
-        Texts = DecodeTexts(DrawList);
-        return DrawList.GetElements();
-    }
-
-    // Rects of exactly this place and size, in drawing order.
-    std::vector<FCanvasElement> RectsAt(float X, float Y, float W, float H) const
-    {
-        std::vector<FCanvasElement> Out;
-        for (const FCanvasElement& E : DrawList.GetElements())
-        {
-            if (E.Type == ECanvasElementType::Rect && FMath::Abs(float(E.Min.X) - X) < 1e-3f &&
-                FMath::Abs(float(E.Min.Y) - Y) < 1e-3f && FMath::Abs(float(E.Max.X - E.Min.X) - W) < 1e-3f &&
-                FMath::Abs(float(E.Max.Y - E.Min.Y) - H) < 1e-3f)
-            {
-                Out.push_back(E);
-            }
-        }
-        return Out;
-    }
-
-    std::vector<FCanvasElement> OfType(ECanvasElementType Type) const
-    {
-        std::vector<FCanvasElement> Out;
-        for (const FCanvasElement& E : DrawList.GetElements())
-        {
-            if (E.Type == Type)
-            {
-                Out.push_back(E);
-            }
-        }
-        return Out;
-    }
-
-    const FDecodedText* Find(const TCHAR* Text) const { return FindText(Texts, FString(Text)); }
-
-    FEngineTestHarness Harness{HudOptions()};
-    AZDGameMode* Mode = nullptr;
-    AZDCharacter* Player = nullptr;
-    AZDHUD* HUD = nullptr;
-    UCanvas* Canvas = nullptr;
-    FCanvasDrawList DrawList;
-    TArray<FDecodedText> Texts;
-};
-}
+using namespace HudTest;
 
 TEST(HudScale, FollowsTheScreenHeightWithinItsLimits)
 {
@@ -141,7 +18,7 @@ TEST(HudScale, FollowsTheScreenHeightWithinItsLimits)
     }
 }
 
-TEST_F(HudFrame, DrawsNothingWithAMenuOpenTheHudHiddenOrDuringTheIntro)
+TEST_F(HudFrame, DrawsNothingWithAMenuOpenOrTheHudHiddenAndOnlyTheCardsDuringTheIntro)
 {
     EXPECT_FALSE(Draw().empty());
 
@@ -150,9 +27,15 @@ TEST_F(HudFrame, DrawsNothingWithAMenuOpenTheHudHiddenOrDuringTheIntro)
     EXPECT_TRUE(Draw().empty()) << "hidden, the death screen included";
     Mode->bHudHidden = false;
 
+    // The intro's cards replace every play layer.
+    Mode->Score = 4321;
     Mode->IntroTimer = 0.0f;
-    EXPECT_TRUE(Draw().empty());
+    EXPECT_FALSE(Draw().empty());
+    EXPECT_NE(Find(TEXT("CLICK TO SKIP")), nullptr) << ::testing::PrintToString(TextStrings(Texts));
+    EXPECT_EQ(Find(TEXT("4321")), nullptr);
     Mode->IntroTimer = -1.0f;
+    Draw();
+    EXPECT_NE(Find(TEXT("4321")), nullptr);
 
     Mode->ShowMenu(false);
     ASSERT_TRUE(Mode->Menu.IsValid());
@@ -419,7 +302,8 @@ TEST_F(HudFrame, HurtFlashEdgesAndTheDamageChevronPointTowardTheHit)
         ASSERT_EQ(Rect.size(), 1u);
         EXPECT_TRUE(SameColor(Rect[0].Color, Flash));
     }
-    const std::vector<FCanvasElement> Lines = OfType(ECanvasElementType::Line);
+    const FLinearColor Chevron(1.0f, 0.2f, 0.05f, 0.75f);
+    const std::vector<FCanvasElement> Lines = LinesOf(Chevron, 4.0f);
     ASSERT_EQ(Lines.size(), 2u);
     for (const FCanvasElement& Arm : Lines)
     {
@@ -435,7 +319,7 @@ TEST_F(HudFrame, HurtFlashEdgesAndTheDamageChevronPointTowardTheHit)
     // From +X while facing +Y: to the left (+Y forward, -X right).
     Player->DamageDir = FVector(1.0, 0.0, 0.0);
     Draw();
-    const std::vector<FCanvasElement> Left = OfType(ECanvasElementType::Line);
+    const std::vector<FCanvasElement> Left = LinesOf(Chevron, 4.0f);
     ASSERT_EQ(Left.size(), 2u);
     EXPECT_NEAR(Left[0].Min.X, 640.0 - 140.0, 1e-3);
     EXPECT_NEAR(Left[0].Min.Y, 380.0, 1e-3);
@@ -445,7 +329,7 @@ TEST_F(HudFrame, HitMarkerCornersCloseInAsItFades)
 {
     Player->HitMarker = 0.5f;
     Draw();
-    const std::vector<FCanvasElement> Lines = OfType(ECanvasElementType::Line);
+    const std::vector<FCanvasElement> Lines = LinesOf(FLinearColor(1.0f, 1.0f, 1.0f, 0.5f), 3.0f);
     ASSERT_EQ(Lines.size(), 4u);
     EXPECT_NEAR(Lines[0].Min.X, 640.0 - 13.0, 1e-3);
     EXPECT_NEAR(Lines[0].Min.Y, 380.0 - 13.0, 1e-3);
