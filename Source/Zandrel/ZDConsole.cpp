@@ -11,7 +11,11 @@
 #include "Widgets/Layout/SScrollBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/Text/STextBlock.h"
+#include "EngineUtils.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "Zandrel.h"
+#include "ZDCharacter.h"
+#include "ZDEnemy.h"
 #include "ZDGameMode.h"
 
 namespace
@@ -174,4 +178,88 @@ FReply SZDConsole::OnInputKeyDown(const FGeometry& MyGeometry, const FKeyEvent& 
     }
     InputBox->SetText(FText::FromString(History.IsValidIndex(HistoryIndex) ? History[HistoryIndex] : FString()));
     return FReply::Handled();
+}
+
+namespace
+{
+struct FSpawnKindWord
+{
+    const TCHAR* Word;
+    EZDEnemyKind Kind;
+};
+
+// In the order they are matched; the fan boss is not spawnable.
+constexpr FSpawnKindWord SpawnKindWords[] = {
+    {TEXT("bitling"), EZDEnemyKind::Bitling}, {TEXT("grunt"), EZDEnemyKind::Grunt},
+    {TEXT("zapper"), EZDEnemyKind::Zapper},   {TEXT("chonk"), EZDEnemyKind::Chonk},
+    {TEXT("zipper"), EZDEnemyKind::Zipper},   {TEXT("boss"), EZDEnemyKind::Boss},
+};
+constexpr int32 MaxConsoleSpawns = 30;
+constexpr double SpawnAhead = 600.0;
+constexpr double SpawnSpacing = 120.0;
+constexpr float KillAllDamage = 99999.0f;
+constexpr float KillAllImpact = 20.0f;
+}
+
+FString AZDGameMode::ConsoleKillAll()
+{
+    // Taken first: a death may set off neighbours, and each is checked again when its turn comes.
+    TArray<TWeakObjectPtr<AZDEnemy>> Enemies;
+    for (TActorIterator<AZDEnemy> It(GetWorld()); It; ++It)
+    {
+        Enemies.Add(*It);
+    }
+    int32 Popped = 0;
+    for (const TWeakObjectPtr<AZDEnemy>& Weak : Enemies)
+    {
+        AZDEnemy* Enemy = Weak.Get();
+        if (!Enemy || Enemy->LifeState != 1)
+        {
+            continue;
+        }
+        Enemy->EnemyTakeDamage(Enemy->EnemyLocation(), FVector::ZeroVector, KillAllDamage, KillAllImpact, INDEX_NONE);
+        ++Popped;
+    }
+    return FString::Printf(TEXT("Popped %d enemies."), Popped);
+}
+
+FString AZDGameMode::ConsoleSpawn(const TArray<FString>& Words, const AZDCharacter& Player)
+{
+    if (Words.Num() < 2)
+    {
+        return TEXT("spawn <bitling|grunt|zapper|chonk|zipper|boss> [count]");
+    }
+    const FSpawnKindWord* Match = nullptr;
+    for (const FSpawnKindWord& Entry : SpawnKindWords)
+    {
+        if (FCString::Stricmp(*Words[1], Entry.Word) == 0)
+        {
+            Match = &Entry;
+            break;
+        }
+    }
+    if (!Match)
+    {
+        return TEXT("Unknown enemy. Try bitling, grunt, zapper, chonk, zipper or boss.");
+    }
+    const int32 Count = Words.Num() > 2 ? FMath::Clamp(FCString::Atoi(*Words[2]), 1, MaxConsoleSpawns) : 1;
+
+    FVector Forward = Player.GetControlRotation().Vector();
+    Forward.Z = 0.0;
+    Forward = Forward.SizeSquared() < 1e-8 ? FVector::ZeroVector : Forward.GetSafeNormal();
+    const USceneComponent* Root = Player.GetRootComponent();
+    const FVector Base = Root ? Root->GetComponentLocation() : FVector::ZeroVector;
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        // A row across the view, centred on the point ahead.
+        const double T = double(Index) - double(Count) * 0.5;
+        const FVector Location(Base.X + Forward.X * SpawnAhead + T * Forward.Y * SpawnSpacing,
+                               Base.Y + Forward.Y * SpawnAhead - T * Forward.X * SpawnSpacing, 0.0);
+        if (AZDEnemy* Enemy = AZDEnemy::SpawnEnemy(GetWorld(), Match->Kind, Location, 0.0f))
+        {
+            // Belongs to no room, so it never holds up a room's waves.
+            Enemy->RoomIndex = -1;
+        }
+    }
+    return FString::Printf(TEXT("Spawned %d %s."), Count, Match->Word);
 }

@@ -135,6 +135,8 @@ public:
                          int32 HitVoxel);
     void EnemyDie(const FVector& Direction);
     void EnemyDyingTick(float DeltaTime);
+    // Bursts the body into debris with a popup word (the big kinds explode) and destroys the actor.
+    void EnemyPop();
     void EnemyThinkActive(float DeltaTime);
     bool EnemyShotHitTest(const FVector& Start, const FVector& Dir, float MaxDistance, float& OutDistance,
                           int32& OutVoxelIndex) const;

@@ -631,6 +631,14 @@ FString AZDGameMode::RunConsoleCommand(const FString& Line)
         Player->TeleportToRoom(Target);
         return FString::Printf(TEXT("Warped to %s."), *RoomNames[Target]);
     }
+    if (IsWord(Command, TEXT("killall")))
+    {
+        return ConsoleKillAll();
+    }
+    if (IsWord(Command, TEXT("spawn")))
+    {
+        return ConsoleSpawn(Words, *Player);
+    }
     return FString::Printf(TEXT("Unknown command '%s'. Type 'help'."), *Command);
 }
 

@@ -78,6 +78,9 @@ public:
     FString RunConsoleCommand(const FString& Line);
     // New value of a console flag: no second word toggles it; "on" or "1" sets it; anything else clears it.
     static bool ParseOnOff(const TArray<FString>& Words, bool bCurrent);
+    // The console's enemy commands (ZDConsole.cpp): "killall", and "spawn <kind> [count]" ahead of the player.
+    FString ConsoleKillAll();
+    FString ConsoleSpawn(const TArray<FString>& Words, const AZDCharacter& Player);
 
     // Score and feedback.
     void AddScore(int32 Points, const FVector& Location);

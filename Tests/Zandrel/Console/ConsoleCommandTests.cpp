@@ -147,9 +147,8 @@ TEST(ConsoleCommands, CheatFlagsHudAndSlowmo)
         {TEXT("slowmo 1"), TEXT("Time speed x1.00 (slowmo 1 to reset)."), Dilation(1.0f)},
         {TEXT("give all"), TEXT("Every gun, full ammo, full health. Go wild.")},
         {TEXT("heal"), TEXT("Healed.")},
-        // Not here yet: they answer like any other unknown word.
-        {TEXT("killall"), TEXT("Unknown command 'killall'. Type 'help'.")},
-        {TEXT("Spawn grunt 3"), TEXT("Unknown command 'spawn'. Type 'help'.")},
+        {TEXT("killall"), TEXT("Popped 0 enemies.")},
+        {TEXT("Spawn grunt 3"), TEXT("Spawned 3 grunt.")},
     });
 }
 
