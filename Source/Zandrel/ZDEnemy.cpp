@@ -82,7 +82,8 @@ void AZDEnemy::Tick(float DeltaSeconds)
     BarkCooldown -= Dt;
     AlertMark = FMath::Max(AlertMark - Dt, 0.0f);
 
-    if (PendingAlert >= 0.0f)
+    // A delayed alert is for the living: a body that was silently killed stays silent.
+    if (PendingAlert >= 0.0f && LifeState == 1)
     {
         PendingAlert -= Dt;
         if (PendingAlert < 0.0f)

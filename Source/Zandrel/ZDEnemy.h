@@ -147,6 +147,24 @@ public:
     void BossSlam(AZDCharacter* Player);
     void FanBoyAttack(float DeltaTime, AZDCharacter* Player, float Distance, bool bInSight);
 
+    // Unaware work and senses, and the alert chase and attacks of the ordinary kinds.
+    void BuildToolParts();
+    // A tool box in the right hand: Offset and Size in units from the hand point, Colour sRGB.
+    void AddToolBox(const FVector& Offset, const FVector& Size, const FColor& Colour, float Glow);
+    void EnemyThinkUnaware(float DeltaTime, AZDCharacter* Player);
+    // The patrol step: walks toward Target at MoveSpeed, sliding along walls.
+    void EnemyMoveToPoint(const FVector& Target, float MoveSpeed, float DeltaTime);
+    // A swept move by Delta; on a blocking hit the rest of it slides once along the surface.
+    void EnemySweepMove(const FVector& Delta);
+    // Eases the yaw toward a horizontal Direction; nothing while Direction is (almost) vertical.
+    void TurnYawToward(const FVector& Direction, float DeltaTime, float InterpSpeed);
+    // Distance is horizontal plus 0.3 x the height difference to the player.
+    void EnemyAttack(float DeltaTime, AZDCharacter* Player, float Distance, bool bInSight);
+    void EnemyShoot(AZDCharacter* Player);
+    // How the active enemies within reach take this one dying: an unaware one that sees the body
+    // grows suspicious of it, an alert one is frightened and may flee.
+    void EnemyCorpseReactions();
+
     UCapsuleComponent* GetCapsule() const { return Capsule; }
     USceneComponent* GetBodyRoot() const { return BodyRoot; }
     const TArray<TObjectPtr<USceneComponent>>& GetPivots() const { return Pivots; }

@@ -125,6 +125,9 @@ public:
     void RegisterObstacles();
     AZDVoxelVolume* AddRig(int32 X, int32 Y, int32 Facing);
 
+    // An unaware enemy turned alert and called its room (-1: none) to arms.
+    void OnRoomSpotted(int32 RoomIndex);
+
     TArray<FZDRoom> Rooms;
     int32 GridMinX = 0;
     int32 GridMinY = 0;
