@@ -421,3 +421,31 @@ TEST_F(EnemyAwareness, NeighboursOfACorpseGrowSuspiciousOrTakeFright)
     EXPECT_GE(Chonk->FearTime, 1.2f);
     EXPECT_LE(Chonk->PanicTime, 0.0f) << "only Grunts and some Zappers flee";
 }
+
+// A delayed alert passes on through the room when rand() / 32767 is below 0.4.
+TEST_F(EnemyAwareness, DueDelayedAlertChainsWithChanceFourTenths)
+{
+    SpawnPlayer(9000.0, 9000.0);
+    struct FCase
+    {
+        int32 Draw;
+        bool bChains;
+    };
+    const FCase Cases[] = {{13106, true}, {13107, false}};
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "draw " << Case.Draw);
+        const FVector Origin(0.0, double(&Case - Cases) * 5000.0, 0.0);
+        AZDEnemy* Woken = SpawnWorker(EZDEnemyKind::Grunt, Origin, 1);
+        AZDEnemy* Neighbour = SpawnWorker(EZDEnemyKind::Grunt, Origin + FVector(500.0, 0.0, 0.0), 1);
+        ASSERT_TRUE(Woken && Neighbour);
+        Woken->PendingAlert = 0.001f;
+        ScriptRand(Case.Draw);
+        Step();
+        EXPECT_FALSE(Woken->bUnaware);
+        EXPECT_EQ(Neighbour->PendingAlert >= 0.0f, Case.bChains);
+        Woken->Destroy();
+        Neighbour->Destroy();
+        Step();
+    }
+}

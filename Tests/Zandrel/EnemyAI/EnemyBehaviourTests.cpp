@@ -376,3 +376,39 @@ TEST_F(EnemyBehaviour, WithoutAPresentPlayerAlertEnemiesStand)
         EXPECT_EQ(Grunt->GetActorLocation(), Start) << "case " << Case;
     }
 }
+
+TEST_F(EnemyBehaviour, FirstSightIsMarkedOnceWithTheKindsLine)
+{
+    struct FCase
+    {
+        EZDEnemyKind Kind;
+        double Distance;
+        bool bMarked;
+    };
+    const FCase Cases[] = {
+        {EZDEnemyKind::Boss, 1500.0, true},
+        {EZDEnemyKind::Bitling, 1000.0, true},
+        {EZDEnemyKind::Grunt, 2600.0, false},
+    };
+    SpawnPlayer(0.0, 0.0);
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << int32(Case.Kind));
+        const FVector Origin(0.0, double(&Case - Cases) * 6000.0, 0.0);
+        AZDEnemy* Enemy = FacingPlayer(Case.Kind, Case.Distance, Origin);
+        ASSERT_NE(Enemy, nullptr);
+        ASSERT_FALSE(Enemy->bSeenPlayer);
+        Step();
+        EXPECT_EQ(Enemy->bSeenPlayer, Case.bMarked);
+        if (Case.Kind == EZDEnemyKind::Boss)
+        {
+            EXPECT_TRUE(BarksBossTaunt.Contains(Enemy->BarkText)) << Enemy->BarkText.ToUtf8();
+        }
+        else
+        {
+            EXPECT_TRUE(Enemy->BarkText.IsEmpty()) << Enemy->BarkText.ToUtf8();
+        }
+        Enemy->Destroy();
+        Step();
+    }
+}
