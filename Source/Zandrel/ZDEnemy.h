@@ -161,9 +161,6 @@ public:
     // Distance is horizontal plus 0.3 x the height difference to the player.
     void EnemyAttack(float DeltaTime, AZDCharacter* Player, float Distance, bool bInSight);
     void EnemyShoot(AZDCharacter* Player);
-    // How the active enemies within reach take this one dying: an unaware one that sees the body
-    // grows suspicious of it, an alert one is frightened and may flee.
-    void EnemyCorpseReactions();
 
     UCapsuleComponent* GetCapsule() const { return Capsule; }
     USceneComponent* GetBodyRoot() const { return BodyRoot; }

@@ -1,5 +1,5 @@
 // Unaware enemies: their work and tools, the vision cone and the suspicion it builds, hearing,
-// the turn to alert with its chain through the room, and how they take a neighbour dying.
+// the turn to alert with its chain through the room.
 #include "ZDEnemy.h"
 
 #include "CollisionQueryParams.h"
@@ -41,7 +41,6 @@ constexpr float ChatterRange = 2600.0f;
 constexpr float PatrolArrival = 50.0f;
 constexpr float SleepZPeriod = 1.3f;
 constexpr float ChainRange = 1800.0f;
-constexpr float CorpseSightRange = 1100.0f;
 
 // One box of a work tool: size and offset in units from the hand point.
 struct FToolBox
@@ -425,52 +424,6 @@ bool AZDEnemy::IsBehindEnemy(const FVector& Point) const
     const FVector ToPoint = (Point - GetActorLocation()).GetSafeNormal2D();
     const FVector Forward = GetActorForwardVector().GetSafeNormal2D();
     return FVector::DotProduct(ToPoint, Forward) < -0.2;
-}
-
-void AZDEnemy::EnemyCorpseReactions()
-{
-    UWorld* World = GetWorld();
-    if (!World)
-    {
-        return;
-    }
-    static const FName CorpseTag(TEXT("ZDCorpse"));
-    const FVector Body = GetActorLocation();
-    for (TActorIterator<AZDEnemy> It(World); It; ++It)
-    {
-        AZDEnemy* Other = *It;
-        if (Other == this || Other->LifeState != 1 || FVector::Dist(Other->GetActorLocation(), Body) >= CorpseSightRange)
-        {
-            continue;
-        }
-        if (Other->bUnaware)
-        {
-            if (IsLineClear(World, CorpseTag, Other->GetActorLocation(), Body, this, nullptr))
-            {
-                Other->Suspicion = FMath::Max(Other->Suspicion, 0.75f);
-                Other->FocusPoint = Body;
-                Other->BarkCooldown = 0.0f;
-                Other->EnemySayBark(BarksSuspicious, 1.0f);
-            }
-            continue;
-        }
-        Other->FearTime = FMath::Max(Other->FearTime, 1.2f);
-        const bool bFlees = Other->Kind == EZDEnemyKind::Grunt || (Other->Kind == EZDEnemyKind::Zapper && rand() >= 16384);
-        if (bFlees)
-        {
-            Other->BarkCooldown = 0.0f;
-            Other->PanicTime = RandomInRange(1.8f, 3.0f);
-            Other->EnemySayBark(BarksPanic, 1.0f);
-        }
-        else if (Other->Kind == EZDEnemyKind::Bitling)
-        {
-            Other->EnemySayBark(BarksSmallHurt, 0.3f);
-        }
-        else if (Other->Kind != EZDEnemyKind::Boss)
-        {
-            Other->EnemySayBark(BarksPanic, 0.4f);
-        }
-    }
 }
 
 // Until the floor script keeps its spotted count and banner, a spotted room only sounds its alarm.

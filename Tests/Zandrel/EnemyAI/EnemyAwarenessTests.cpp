@@ -407,7 +407,7 @@ TEST_F(EnemyAwareness, NeighboursOfACorpseGrowSuspiciousOrTakeFright)
     AddWall(FVector(-300.0, 400.0, 0.0), FVector(300.0, 420.0, 400.0));
     Step();
 
-    Body->EnemyCorpseReactions();
+    Body->EnemyDie(FVector(1.0, 0.0, 0.0));
 
     EXPECT_FLOAT_EQ(Watcher->Suspicion, 0.75f);
     EXPECT_EQ(Watcher->FocusPoint, Body->GetActorLocation());
