@@ -73,6 +73,8 @@ TEST(SectorBoot, EnemiesSpawnedInSectorTwoAssembleAndStandInItsRooms)
         const FVector Floor = Level->RandomRoomPoint(Room, 0.0f);
         Enemies.Add(AZDEnemy::SpawnEnemy(World, EZDEnemyKind(Kind), Floor, 0));
         ASSERT_NE(Enemies.Last(), nullptr);
+        // Kept from chasing and bobbing once active, so only the assembly and the stand show.
+        Enemies.Last()->bInert = true;
         RoomsOfEnemies.Add(Room);
     }
     Run.Harness.StepSeconds(2.0);
