@@ -266,11 +266,6 @@ void AZDLevel::BuildFloorOne()
     GSolidVoxelLook = true;
 }
 
-void AZDLevel::BuildLookTest()
-{
-    GSolidVoxelLook = true;
-}
-
 void AZDLevel::BuildGeometry()
 {
     if (Rooms.Num() == 0)
