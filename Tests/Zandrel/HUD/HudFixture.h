@@ -176,5 +176,23 @@ protected:
     FCanvasDrawList DrawList;
     TArray<FDecodedText> Texts;
 };
-}
 
+// The HUD frame with the camera at the player, nothing of the level's around it, and the level.
+class HudAtThePlayer : public HudFrame
+{
+protected:
+    void SetUp() override
+    {
+        HudFrame::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
+        ViewFromThePlayerAlone();
+        Level = AZDLevel::FindLevel(Harness.GetWorld());
+        ASSERT_NE(Level, nullptr);
+    }
+
+    AZDLevel* Level = nullptr;
+};
+}

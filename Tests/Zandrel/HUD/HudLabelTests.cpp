@@ -8,19 +8,16 @@ using namespace HudTest;
 
 namespace
 {
-class HudLabels : public HudFrame
+class HudLabels : public HudAtThePlayer
 {
 protected:
     void SetUp() override
     {
-        HudFrame::SetUp();
+        HudAtThePlayer::SetUp();
         if (HasFatalFailure())
         {
             return;
         }
-        ViewFromThePlayerAlone();
-        Level = AZDLevel::FindLevel(Harness.GetWorld());
-        ASSERT_NE(Level, nullptr);
         FZDRoom Room;
         Room.Name = TEXT("Server farm");
         Room.Color = FLinearColor(0.35f, 1.0f, 0.05f, 1.0f);
@@ -52,7 +49,6 @@ protected:
         return Enemy;
     }
 
-    AZDLevel* Level = nullptr;
     int32 RoomIndex = 0;
 };
 }
