@@ -303,3 +303,44 @@ TEST(FanBoyRockets, ArcReachesItsAimPointUnderRocketGravity)
         EXPECT_LT(Closest, 20.0);
     }
 }
+
+TEST_F(BossWorld, OverheatedFanTakesTripleDamageOnItsFaceOnly)
+{
+    SpawnPlayer(FVector(5000.0, 0.0, 92.0));
+    AZDEnemy* Fan = SpawnBoss(EZDEnemyKind::FanBoy);
+    ASSERT_NE(Fan, nullptr);
+    auto FirstVoxelOf = [Fan](uint8 Part)
+    {
+        for (int32 Index = 0; Index < Fan->Solid.Num(); ++Index)
+        {
+            if (Fan->Solid[Index] && Fan->VoxelPart[Index] == Part)
+            {
+                return Index;
+            }
+        }
+        return int32(INDEX_NONE);
+    };
+    struct FCase
+    {
+        const char* What;
+        float Overheat;
+        uint8 Part;
+        float Factor;
+    };
+    const FCase Cases[] = {
+        {"fan housing while overheating", 2.0f, ZDEnemyPart::Head, 3.0f},
+        {"blades while overheating", 2.0f, ZDEnemyPart::Top, 3.0f},
+        {"body while overheating", 2.0f, ZDEnemyPart::Torso, 1.0f},
+        {"fan housing when cool", 0.0f, ZDEnemyPart::Head, 1.0f},
+    };
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.What);
+        const int32 Voxel = FirstVoxelOf(Case.Part);
+        ASSERT_NE(Voxel, INDEX_NONE);
+        Fan->OverheatTime = Case.Overheat;
+        const float Before = Fan->Health;
+        Fan->EnemyTakeDamage(Fan->EnemyVoxelWorldPoint(Voxel), FVector(-1.0, 0.0, 0.0), 2.0f, 1.0f, Voxel);
+        EXPECT_FLOAT_EQ(Before - Fan->Health, 2.0f * Case.Factor);
+    }
+}
