@@ -439,3 +439,53 @@ TEST(FNameTest, CaseInsensitiveWithFirstSpelling)
     EXPECT_EQ(U8(Names[1].ToString()), "beta_q");
     static_assert(sizeof(FName) <= 8, "FName copies an index");
 }
+
+TEST(FNameTest, TrailingNumberIsKeptApartAndPrintsBackAsSpelt)
+{
+    struct FCase
+    {
+        const char16_t* Spelling;
+        const char* Base;
+        int32 Number; // internal: one above the printed suffix, 0 for none
+    };
+    const FCase Cases[] = {
+        {u"Crate_7", "Crate", 8},
+        {u"Crate_0", "Crate", 1},
+        {u"Crate_07", "Crate_07", 0},
+        {u"Crate7", "Crate7", 0},
+        {u"Crate_", "Crate_", 0},
+        {u"_7", "_7", 0},
+        {u"Crate_1_2", "Crate_1", 3},
+        {u"Crate_2147483646", "Crate", 2147483647},
+        {u"Crate_2147483647", "Crate_2147483647", 0},
+        {u"Crate_99999999999", "Crate_99999999999", 0},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const FName Name(Case.Spelling);
+        EXPECT_EQ(U8(Name.ToString()), U8(FString(Case.Spelling)));
+        EXPECT_EQ(U8(Name.GetPlainNameString()), Case.Base) << U8(FString(Case.Spelling));
+        EXPECT_EQ(Name.GetNumber(), Case.Number) << U8(FString(Case.Spelling));
+        EXPECT_TRUE(Name == Case.Spelling);
+        FString Appended(TEXT(">"));
+        Name.AppendString(Appended);
+        EXPECT_EQ(U8(Appended), ">" + U8(FString(Case.Spelling)));
+    }
+
+    const FName Seven(TEXT("Crate_7"));
+    EXPECT_EQ(Seven, FName(TEXT("CRATE_7")));
+    EXPECT_EQ(Seven, FName(FName(TEXT("crate")), NAME_EXTERNAL_TO_INTERNAL(7)));
+    EXPECT_EQ(GetTypeHash(Seven), GetTypeHash(FName(TEXT("crate_7"))));
+    EXPECT_NE(Seven, FName(TEXT("Crate_8")));
+    EXPECT_NE(Seven, FName(TEXT("Crate")));
+    EXPECT_NE(Seven, FName(TEXT("Crate_07")));
+    EXPECT_FALSE(Seven == TEXT("Crate_07"));
+    EXPECT_FALSE(Seven == TEXT("Crate"));
+    EXPECT_FALSE(FName(TEXT("Crate")) == TEXT("Crate_7"));
+    EXPECT_TRUE(FName(TEXT("Crate_2")) < FName(TEXT("Crate_10"))) << "same base: by number";
+    EXPECT_TRUE(FName(TEXT("Alpha_9")) < FName(TEXT("beta_1")));
+
+    EXPECT_TRUE(FName(TEXT("NeverSeenBaseQx_3"), FNAME_Find).IsNone());
+    EXPECT_FALSE(FName(TEXT("None_3")).IsNone());
+    EXPECT_EQ(U8(FName(TEXT("None_3")).ToString()), "None_3");
+}

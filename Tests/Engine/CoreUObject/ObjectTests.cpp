@@ -215,6 +215,19 @@ TEST(Object, NamesAreUniquePerOuterAndDefaultToTheTransientPackage)
     EXPECT_EQ(SameNameElsewhere->GetName(), FString(TEXT("Flash")));
     EXPECT_NE(Clash->GetName(), FString(TEXT("Flash")));
     EXPECT_EQ(FindObject<UTestNode>(First, TEXT("Flash")), Named);
+
+    // Generated names and names spelt out by hand meet in one table: each finds the other's
+    // object by its printed name, and the generator steps over a name already given by hand.
+    UTestNode* Generated = NewObject<UTestNode>(First);
+    EXPECT_EQ(FindObject<UTestNode>(First, *Generated->GetName()), Generated);
+    const FName GeneratedName = Generated->GetFName();
+    const FString NextName = FString::Printf(TEXT("TestNode_%d"), NAME_INTERNAL_TO_EXTERNAL(GeneratedName.GetNumber()) + 1);
+    UTestNode* ByHand = NewObject<UTestNode>(First, FName(*NextName));
+    UTestNode* AfterIt = NewObject<UTestNode>(First);
+    EXPECT_EQ(ByHand->GetName(), NextName);
+    EXPECT_NE(AfterIt->GetName(), NextName);
+    EXPECT_EQ(FindObject<UTestNode>(First, *NextName), ByHand);
+    EXPECT_EQ(FindObject<UTestNode>(First, *AfterIt->GetName()), AfterIt);
 }
 
 TEST(Object, TheClassDefaultObjectIsCreatedOnFirstRequestAndNotIterated)

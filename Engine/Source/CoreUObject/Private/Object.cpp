@@ -277,35 +277,15 @@ bool IsValid(const UObject* Test)
 
 FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName)
 {
-    const TCHAR* Base = !BaseName.IsNone() ? BaseName.GetPlainNameChars() : Class ? Class->GetFName().GetPlainNameChars() : u"Object";
-    // Built in place: thousands of objects a level get names, each "Base_N".
-    constexpr int32 MaxBase = 200;
-    TCHAR Buffer[MaxBase + 16];
-    int32 BaseLen = 0;
-    while (Base[BaseLen] && BaseLen < MaxBase)
-    {
-        Buffer[BaseLen] = Base[BaseLen];
-        ++BaseLen;
-    }
-    Buffer[BaseLen++] = u'_';
+    // "Base_N" through the name's number: thousands of objects a level get names, and none of
+    // them adds an entry to the name table.
+    const FName Base(!BaseName.IsNone() ? BaseName : Class ? Class->GetFName() : FName(TEXT("Object")), NAME_NO_NUMBER_INTERNAL);
     FUObjectArrayInternals& Array = FUObjectArrayInternals::Get();
     int32 Dummy = 0;
     int32& Counter = Class ? Class->ClassUnique : Dummy;
     while (true)
     {
-        TCHAR Digits[12];
-        int32 NumDigits = 0;
-        for (uint32 Value = static_cast<uint32>(Counter++); NumDigits == 0 || Value; Value /= 10)
-        {
-            Digits[NumDigits++] = static_cast<TCHAR>(u'0' + Value % 10);
-        }
-        int32 Len = BaseLen;
-        while (NumDigits)
-        {
-            Buffer[Len++] = Digits[--NumDigits];
-        }
-        Buffer[Len] = 0;
-        const FName Name(Len, Buffer);
+        const FName Name(Base, NAME_EXTERNAL_TO_INTERNAL(Counter++));
         if (!Array.FindByName(Outer, Name))
         {
             return Name;

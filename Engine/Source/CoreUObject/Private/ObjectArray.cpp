@@ -36,10 +36,13 @@ void InstallDelegateHooks()
 const bool GDelegateHooksInstalled = (InstallDelegateHooks(), true);
 }
 
-size_t FObjectNameTable::Hash(const UObject* Outer, uint32 Name)
+size_t FObjectNameTable::Hash(const UObject* Outer, FName Name)
 {
-    // splitmix64 finaliser: outers share their high bits and names are dense indices.
-    uint64 X = reinterpret_cast<UPTRINT>(Outer) ^ (static_cast<uint64>(Name) << 32 | Name);
+    // splitmix64 finaliser: outers share their high bits, name indices are dense and numbers
+    // count up.
+    const uint64 Index = Name.GetComparisonIndex();
+    const uint64 Number = static_cast<uint32>(Name.GetNumber());
+    uint64 X = reinterpret_cast<UPTRINT>(Outer) ^ (Index << 32 | Index) ^ (Number * 0x9E3779B97F4A7C15ull);
     X = (X ^ (X >> 30)) * 0xbf58476d1ce4e5b9ull;
     X = (X ^ (X >> 27)) * 0x94d049bb133111ebull;
     return static_cast<size_t>(X ^ (X >> 31));
@@ -51,7 +54,7 @@ UObject* FObjectNameTable::Find(const UObject* Outer, FName Name) const
     {
         return nullptr;
     }
-    const uint32 Key = Name.GetComparisonIndex();
+    const FName Key = Name;
     const size_t Mask = Slots.size() - 1;
     for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
     {
@@ -73,7 +76,7 @@ void FObjectNameTable::Add(const UObject* Outer, FName Name, UObject* Object)
     {
         Grow();
     }
-    const uint32 Key = Name.GetComparisonIndex();
+    const FName Key = Name;
     const size_t Mask = Slots.size() - 1;
     FSlot* Free = nullptr;
     for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
@@ -108,7 +111,7 @@ void FObjectNameTable::Remove(const UObject* Outer, FName Name, const UObject* O
     {
         return;
     }
-    const uint32 Key = Name.GetComparisonIndex();
+    const FName Key = Name;
     const size_t Mask = Slots.size() - 1;
     for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
     {
@@ -121,7 +124,7 @@ void FObjectNameTable::Remove(const UObject* Outer, FName Name, const UObject* O
         {
             if (Slot.Object == Object)
             {
-                Slot = FSlot{nullptr, nullptr, 0, true};
+                Slot = FSlot{nullptr, nullptr, FName(), true};
                 --NumLive;
             }
             return;

@@ -36,14 +36,14 @@ private:
     {
         const UObject* Outer = nullptr;
         UObject* Object = nullptr; // null: empty, or a tombstone when bTombstone
-        uint32 Name = 0;
+        FName Name;
         bool bTombstone = false;
     };
     std::vector<FSlot> Slots;
     size_t NumUsed = 0; // live entries and tombstones
     size_t NumLive = 0;
 
-    static size_t Hash(const UObject* Outer, uint32 Name);
+    static size_t Hash(const UObject* Outer, FName Name);
     void Grow();
 };
 
