@@ -348,3 +348,48 @@ TEST(Object, GetWorldIsNullWithoutAWorldAndTheOuterChainIsWalked)
     EXPECT_FALSE(Outer->Rename(TEXT("Moved"))) << "the name is taken in that outer";
     EXPECT_FALSE(GetTransientPackage()->Rename(nullptr, Inner)) << "no cycles";
 }
+
+TEST(Object, NameLookupsStayExactThroughHeavyCreateAndDestroyChurn)
+{
+    // Thousands of names under a few outers collide in the lookup table; destroying a random
+    // half must leave every survivor findable and no dead name resolving.
+    UTestNode* Outers[3] = {NewObject<UTestNode>(), NewObject<UTestNode>(), NewObject<UTestNode>()};
+    TArray<UObject*> Alive;
+    TArray<FString> AliveNames;
+    TArray<int32> AliveOuters;
+    TArray<FString> DeadNames;
+    TArray<int32> DeadOuters;
+    uint32 Random = 12345;
+    const auto Next = [&Random] { return Random = Random * 1103515245u + 12345u; };
+    for (int32 Round = 0; Round < 4; ++Round)
+    {
+        for (int32 Index = 0; Index < 3000; ++Index)
+        {
+            const int32 Which = int32(Next() >> 16) % 3;
+            UTestNode* Node = NewObject<UTestNode>(Outers[Which]);
+            Alive.Add(Node);
+            AliveNames.Add(Node->GetName());
+            AliveOuters.Add(Which);
+        }
+        for (int32 Index = Alive.Num() - 1; Index >= 0; --Index)
+        {
+            if ((Next() >> 16) & 1)
+            {
+                DeadNames.Add(AliveNames[Index]);
+                DeadOuters.Add(AliveOuters[Index]);
+                FUObjectDestroyer::DestroyNow(Alive[Index]);
+                Alive.RemoveAt(Index);
+                AliveNames.RemoveAt(Index);
+                AliveOuters.RemoveAt(Index);
+            }
+        }
+    }
+    for (int32 Index = 0; Index < Alive.Num(); ++Index)
+    {
+        ASSERT_EQ(FindObject<UTestNode>(Outers[AliveOuters[Index]], *AliveNames[Index]), Alive[Index]) << AliveNames[Index].ToUtf8();
+    }
+    for (int32 Index = 0; Index < DeadNames.Num(); ++Index)
+    {
+        ASSERT_EQ(FindObject<UTestNode>(Outers[DeadOuters[Index]], *DeadNames[Index]), nullptr);
+    }
+}

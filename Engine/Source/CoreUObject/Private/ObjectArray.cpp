@@ -36,7 +36,7 @@ void InstallDelegateHooks()
 const bool GDelegateHooksInstalled = (InstallDelegateHooks(), true);
 }
 
-size_t FObjectNameTable::Hash(const UObject* Outer, FName Name)
+uint32 FObjectNameTable::Hash(const UObject* Outer, FName Name)
 {
     // splitmix64 finaliser: outers share their high bits, name indices are dense and numbers
     // count up.
@@ -45,7 +45,20 @@ size_t FObjectNameTable::Hash(const UObject* Outer, FName Name)
     uint64 X = reinterpret_cast<UPTRINT>(Outer) ^ (Index << 32 | Index) ^ (Number * 0x9E3779B97F4A7C15ull);
     X = (X ^ (X >> 30)) * 0xbf58476d1ce4e5b9ull;
     X = (X ^ (X >> 27)) * 0x94d049bb133111ebull;
-    return static_cast<size_t>(X ^ (X >> 31));
+    return static_cast<uint32>(X ^ (X >> 31));
+}
+
+size_t FObjectNameTable::Probe(const UObject* Outer, FName Name, uint32 KeyHash) const
+{
+    const size_t Mask = Slots.size() - 1;
+    for (size_t I = KeyHash & Mask;; I = (I + 1) & Mask)
+    {
+        const FSlot& Slot = Slots[I];
+        if (!Slot.Object || (Slot.Hash == KeyHash && Slot.Outer == Outer && Slot.Name == Name))
+        {
+            return I;
+        }
+    }
 }
 
 UObject* FObjectNameTable::Find(const UObject* Outer, FName Name) const
@@ -54,55 +67,22 @@ UObject* FObjectNameTable::Find(const UObject* Outer, FName Name) const
     {
         return nullptr;
     }
-    const FName Key = Name;
-    const size_t Mask = Slots.size() - 1;
-    for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
-    {
-        const FSlot& Slot = Slots[I];
-        if (!Slot.Object && !Slot.bTombstone)
-        {
-            return nullptr;
-        }
-        if (Slot.Object && Slot.Outer == Outer && Slot.Name == Key)
-        {
-            return Slot.Object;
-        }
-    }
+    return Slots[Probe(Outer, Name, Hash(Outer, Name))].Object;
 }
 
 void FObjectNameTable::Add(const UObject* Outer, FName Name, UObject* Object)
 {
-    if ((NumUsed + 1) * 4 > Slots.size() * 3)
+    if ((NumLive + 1) * 2 > Slots.size())
     {
         Grow();
     }
-    const FName Key = Name;
-    const size_t Mask = Slots.size() - 1;
-    FSlot* Free = nullptr;
-    for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
+    const uint32 KeyHash = Hash(Outer, Name);
+    FSlot& Slot = Slots[Probe(Outer, Name, KeyHash)];
+    if (!Slot.Object)
     {
-        FSlot& Slot = Slots[I];
-        if (Slot.Object && Slot.Outer == Outer && Slot.Name == Key)
-        {
-            Slot.Object = Object;
-            return;
-        }
-        if (Slot.bTombstone && !Free)
-        {
-            Free = &Slot;
-        }
-        if (!Slot.Object && !Slot.bTombstone)
-        {
-            if (!Free)
-            {
-                Free = &Slot;
-                ++NumUsed;
-            }
-            break;
-        }
+        ++NumLive;
     }
-    *Free = FSlot{Outer, Object, Key, false};
-    ++NumLive;
+    Slot = FSlot{Outer, Object, Name, KeyHash};
 }
 
 void FObjectNameTable::Remove(const UObject* Outer, FName Name, const UObject* Object)
@@ -111,39 +91,31 @@ void FObjectNameTable::Remove(const UObject* Outer, FName Name, const UObject* O
     {
         return;
     }
-    const FName Key = Name;
-    const size_t Mask = Slots.size() - 1;
-    for (size_t I = Hash(Outer, Key) & Mask;; I = (I + 1) & Mask)
+    size_t Hole = Probe(Outer, Name, Hash(Outer, Name));
+    if (Slots[Hole].Object != Object || !Object)
     {
-        FSlot& Slot = Slots[I];
-        if (!Slot.Object && !Slot.bTombstone)
+        return;
+    }
+    // Pull later entries of the run back over the hole unless that would move one in front of
+    // its home slot.
+    const size_t Mask = Slots.size() - 1;
+    for (size_t I = (Hole + 1) & Mask; Slots[I].Object; I = (I + 1) & Mask)
+    {
+        const size_t Home = Slots[I].Hash & Mask;
+        if (((I - Home) & Mask) >= ((I - Hole) & Mask))
         {
-            return;
-        }
-        if (Slot.Object && Slot.Outer == Outer && Slot.Name == Key)
-        {
-            if (Slot.Object == Object)
-            {
-                Slot = FSlot{nullptr, nullptr, FName(), true};
-                --NumLive;
-            }
-            return;
+            Slots[Hole] = Slots[I];
+            Hole = I;
         }
     }
+    Slots[Hole] = FSlot();
+    --NumLive;
 }
 
-// Doubles while the live entries fill half the table; otherwise rebuilds in place to drop
-// the tombstones that removals leave.
 void FObjectNameTable::Grow()
 {
-    size_t NewSize = Slots.empty() ? 1024 : Slots.size();
-    while ((NumLive + 1) * 2 > NewSize)
-    {
-        NewSize *= 2;
-    }
-    std::vector<FSlot> Old(NewSize);
+    std::vector<FSlot> Old(Slots.empty() ? 1024 : Slots.size() * 2);
     Old.swap(Slots);
-    NumUsed = NumLive = 0;
     const size_t Mask = Slots.size() - 1;
     for (const FSlot& Slot : Old)
     {
@@ -151,14 +123,12 @@ void FObjectNameTable::Grow()
         {
             continue;
         }
-        size_t I = Hash(Slot.Outer, Slot.Name) & Mask;
+        size_t I = Slot.Hash & Mask;
         while (Slots[I].Object)
         {
             I = (I + 1) & Mask;
         }
         Slots[I] = Slot;
-        ++NumUsed;
-        ++NumLive;
     }
 }
 

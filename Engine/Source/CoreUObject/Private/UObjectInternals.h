@@ -21,7 +21,9 @@ struct FUObjectItem
 };
 
 // (outer, name) -> object: an open-addressing table, because NewObject, FindObject and the
-// destruction of every object each look a name up and node-based maps miss the cache.
+// destruction of every object each look a name up and node-based maps miss the cache. Linear
+// probing with backward-shift removal: no tombstones, so the thousands of components a carve
+// creates and destroys never lengthen the probe runs of later lookups.
 class FObjectNameTable
 {
 public:
@@ -35,15 +37,16 @@ private:
     struct FSlot
     {
         const UObject* Outer = nullptr;
-        UObject* Object = nullptr; // null: empty, or a tombstone when bTombstone
+        UObject* Object = nullptr; // null: empty
         FName Name;
-        bool bTombstone = false;
+        uint32 Hash = 0;
     };
     std::vector<FSlot> Slots;
-    size_t NumUsed = 0; // live entries and tombstones
     size_t NumLive = 0;
 
-    static size_t Hash(const UObject* Outer, FName Name);
+    static uint32 Hash(const UObject* Outer, FName Name);
+    // The slot holding the key, or the empty slot that ends its probe run.
+    size_t Probe(const UObject* Outer, FName Name, uint32 KeyHash) const;
     void Grow();
 };
 

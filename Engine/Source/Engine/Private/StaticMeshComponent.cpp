@@ -70,17 +70,25 @@ TArray<int32> UInstancedStaticMeshComponent::AddInstances(const TArray<FTransfor
                                                           bool bUpdateNavigation)
 {
     TArray<int32> Indices;
+    const int32 FirstIndex = InstanceTransforms.Num();
+    if (bWorldSpace)
+    {
+        InstanceTransforms.Reserve(FirstIndex + NewTransforms.Num());
+        const FTransform ComponentTransform = GetComponentTransform();
+        for (const FTransform& Transform : NewTransforms)
+        {
+            InstanceTransforms.Add(Transform.GetRelativeTransform(ComponentTransform));
+        }
+    }
+    else
+    {
+        // Voxel chunks add thousands at once: one block copy.
+        InstanceTransforms.Append(NewTransforms);
+    }
     if (bShouldReturnIndices)
     {
         Indices.Reserve(NewTransforms.Num());
-    }
-    InstanceTransforms.Reserve(InstanceTransforms.Num() + NewTransforms.Num());
-    const FTransform ComponentTransform = GetComponentTransform();
-    for (const FTransform& Transform : NewTransforms)
-    {
-        const int32 Index =
-            InstanceTransforms.Add(bWorldSpace ? Transform.GetRelativeTransform(ComponentTransform) : Transform);
-        if (bShouldReturnIndices)
+        for (int32 Index = FirstIndex; Index < InstanceTransforms.Num(); ++Index)
         {
             Indices.Add(Index);
         }
