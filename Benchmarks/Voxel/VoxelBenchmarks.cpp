@@ -160,6 +160,37 @@ void BM_Radius200CarveOnBlock(benchmark::State& State)
 }
 BENCHMARK(BM_Radius200CarveOnBlock)->Unit(benchmark::kMicrosecond);
 
+// The same carve and the first world trace after it, which makes the collision objects of the
+// new colliders: what the slam's frame pays in all.
+void BM_Radius200CarveOnBlockThenTrace(benchmark::State& State)
+{
+    AZDVoxelVolume* Block = nullptr;
+    int64 Removed = 0;
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        if (Block)
+        {
+            Block->Destroy();
+        }
+        SettleWorld();
+        Block = SpawnSolid({50, 60, 24});
+        FHitResult Warm;
+        GetWorld()->LineTraceSingleByChannel(Warm, FVector(-100.0, -100.0, 500.0), FVector(-100.0, -100.0, 400.0), ECC_Visibility);
+        State.ResumeTiming();
+        Removed += AZDVoxelVolume::CarveInRadius(GetWorld(), FVector(250.0, 300.0, 120.0), 200.0f,
+                                                 FVector(0.0, 0.0, -1.0), 60);
+        FHitResult Hit;
+        benchmark::DoNotOptimize(GetWorld()->LineTraceSingleByChannel(Hit, FVector(250.0, 300.0, 500.0),
+                                                                      FVector(250.0, 300.0, -100.0), ECC_Visibility));
+    }
+    State.counters["removed"] = benchmark::Counter(double(Removed) / double(State.iterations()));
+    State.counters["boxes after"] = CountColliders(*Block);
+    Block->Destroy();
+    SettleWorld();
+}
+BENCHMARK(BM_Radius200CarveOnBlockThenTrace)->Unit(benchmark::kMicrosecond);
+
 // The same carve with the block's colliders already created by an earlier carve there (the grid
 // refilled without a rebuild), so only the components' moves and resizes remain of the
 // platform's collider work.
