@@ -135,8 +135,10 @@ void BM_ShotgunBlastOnWallChunk(benchmark::State& State)
 }
 BENCHMARK(BM_ShotgunBlastOnWallChunk)->Unit(benchmark::kMicrosecond);
 
-// The boss slam: radius 200 at the middle of a fresh 50 x 60 x 24 block, budget 60.
-void BM_Radius200CarveOnBlock(benchmark::State& State)
+// The boss slam: radius 200 at the middle of a fresh 50 x 60 x 24 block, budget 60. With
+// bTraceAfter, the first world trace after it is timed too: it makes the collision objects of
+// the new colliders, so the two together are what the slam's frame pays.
+void CarveFreshBlocks(benchmark::State& State, bool bTraceAfter)
 {
     AZDVoxelVolume* Block = nullptr;
     int64 Removed = 0;
@@ -149,45 +151,36 @@ void BM_Radius200CarveOnBlock(benchmark::State& State)
         }
         SettleWorld();
         Block = SpawnSolid({50, 60, 24});
+        FHitResult Hit;
+        if (bTraceAfter)
+        {
+            // The block's own first colliders are made here, untimed.
+            GetWorld()->LineTraceSingleByChannel(Hit, FVector(-100.0, -100.0, 500.0), FVector(-100.0, -100.0, 400.0), ECC_Visibility);
+        }
         State.ResumeTiming();
         Removed += AZDVoxelVolume::CarveInRadius(GetWorld(), FVector(250.0, 300.0, 120.0), 200.0f,
                                                  FVector(0.0, 0.0, -1.0), 60);
+        if (bTraceAfter)
+        {
+            benchmark::DoNotOptimize(GetWorld()->LineTraceSingleByChannel(Hit, FVector(250.0, 300.0, 500.0),
+                                                                          FVector(250.0, 300.0, -100.0), ECC_Visibility));
+        }
     }
     State.counters["removed"] = benchmark::Counter(double(Removed) / double(State.iterations()));
     State.counters["boxes after"] = CountColliders(*Block);
     Block->Destroy();
     SettleWorld();
 }
+
+void BM_Radius200CarveOnBlock(benchmark::State& State)
+{
+    CarveFreshBlocks(State, false);
+}
 BENCHMARK(BM_Radius200CarveOnBlock)->Unit(benchmark::kMicrosecond);
 
-// The same carve and the first world trace after it, which makes the collision objects of the
-// new colliders: what the slam's frame pays in all.
 void BM_Radius200CarveOnBlockThenTrace(benchmark::State& State)
 {
-    AZDVoxelVolume* Block = nullptr;
-    int64 Removed = 0;
-    for (auto _ : State)
-    {
-        State.PauseTiming();
-        if (Block)
-        {
-            Block->Destroy();
-        }
-        SettleWorld();
-        Block = SpawnSolid({50, 60, 24});
-        FHitResult Warm;
-        GetWorld()->LineTraceSingleByChannel(Warm, FVector(-100.0, -100.0, 500.0), FVector(-100.0, -100.0, 400.0), ECC_Visibility);
-        State.ResumeTiming();
-        Removed += AZDVoxelVolume::CarveInRadius(GetWorld(), FVector(250.0, 300.0, 120.0), 200.0f,
-                                                 FVector(0.0, 0.0, -1.0), 60);
-        FHitResult Hit;
-        benchmark::DoNotOptimize(GetWorld()->LineTraceSingleByChannel(Hit, FVector(250.0, 300.0, 500.0),
-                                                                      FVector(250.0, 300.0, -100.0), ECC_Visibility));
-    }
-    State.counters["removed"] = benchmark::Counter(double(Removed) / double(State.iterations()));
-    State.counters["boxes after"] = CountColliders(*Block);
-    Block->Destroy();
-    SettleWorld();
+    CarveFreshBlocks(State, true);
 }
 BENCHMARK(BM_Radius200CarveOnBlockThenTrace)->Unit(benchmark::kMicrosecond);
 
