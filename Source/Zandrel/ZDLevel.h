@@ -169,9 +169,6 @@ public:
 
     const FLinearColor& PaletteColor(int32 ColorIndex) const;
 
-    // Story-floor hooks and counters fed by the melee.
-    // Enemies popped silently on this floor.
-    int32 SilentPops = 0;
     // A voxel wall the melee whacked, on any level. Nothing reacts to it yet.
     void OnBlockWhacked(AZDVoxelVolume* HitVolume, const FVector& HitLocation) {}
 

@@ -3,14 +3,18 @@
 #include "CombatWorld.h"
 
 #include "AudioDevice/RecordingAudioDevice.h"
+#include "Camera/CameraComponent.h"
 #include "Components/SceneComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Engine/World.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "ZDCharacter.h"
 #include "ZDFlash.h"
+#include "ZDGameInstance.h"
+#include "ZDGameMode.h"
 #include "ZDLevel.h"
 #include "ZDVoxelVolume.h"
+#include "Zandrel.h"
 
 #include <cmath>
 #include <string>
@@ -315,4 +319,65 @@ TEST_F(Melee, TheModelIsTheBatonUntilTheSwordAndOnlyTheBladeGlows)
     }
     EXPECT_EQ(Sword[2]->GetRelativeLocation(), FVector(30.0, 0.0, 0.0));
     EXPECT_TRUE(Sword[2]->GetRelativeScale3D().Equals(FVector(0.44, 0.03, 0.06), 1e-6));
+}
+
+TEST_F(Melee, WithNoGunTheFireButtonSwingsTheBaton)
+{
+    ASSERT_NE(SpawnPlayer(), nullptr);
+    Player->OwnedWeapons = 0;
+    AZDEnemy* Enemy = PlaceEnemy(EZDEnemyKind::Grunt, Eye() + FVector(100.0, 0.0, 0.0));
+    ASSERT_NE(Enemy, nullptr);
+
+    Player->OnFirePressed();
+
+    EXPECT_FLOAT_EQ(Player->SwingAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(Enemy->Health, Health - 1.0f);
+}
+
+TEST(MeleeInTheGame, ASilentPopShowsItsPopupAndCountsOnTheLevel)
+{
+    FEngineTestHarness Harness;
+    ASSERT_TRUE(Harness.IsReady()) << Harness.GetError().ToUtf8();
+    ASSERT_TRUE(Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass(), UZDGameInstance::StaticClass()));
+    Harness.StepFrames(2);
+    AZDGameMode* Mode = Harness.GetGameMode<AZDGameMode>();
+    AZDCharacter* Player = Cast<AZDCharacter>(Harness.GetPlayerPawn());
+    AZDLevel* Level = AZDLevel::FindLevel(Harness.GetWorld());
+    ASSERT_TRUE(Mode && Player && Level);
+    Mode->Popups.Reset();
+    const int32 PopsBefore = Level->SilentPops;
+
+    // Far from whatever the level built, in front of the camera, unaware.
+    const FVector Eye = Player->GetCamera()->GetComponentLocation();
+    const FVector Forward = Player->GetCamera()->GetForwardVector();
+    const FVector Spot = Eye + Forward * 120.0;
+    AZDEnemy* Enemy = AZDEnemy::SpawnEnemy(Harness.GetWorld(), EZDEnemyKind::Grunt, Spot, 0.0f);
+    ASSERT_NE(Enemy, nullptr);
+    Enemy->WakeEnemy();
+    Enemy->SetActorLocationAndRotation(Spot, (-Forward).Rotation());
+    Enemy->bUnaware = true;
+    Player->bHasSword = true;
+    Player->MeleeCooldown = 0.0f;
+    Player->Health = Player->MaxHealth;
+
+    Player->MeleeAttack();
+
+    EXPECT_NE(Enemy->LifeState, 1);
+    EXPECT_EQ(Level->SilentPops, PopsBefore + 1);
+    // The pop itself may add its own words; the sneak kill adds exactly one of its own.
+    const FZDPopup* Found = nullptr;
+    int32 Count = 0;
+    for (const FZDPopup& Popup : Mode->Popups)
+    {
+        if (Popup.Text == TEXT("SILENT POP!"))
+        {
+            Found = &Popup;
+            ++Count;
+        }
+    }
+    ASSERT_EQ(Count, 1);
+    const FZDPopup& Popup = *Found;
+    EXPECT_TRUE(Popup.Location.Equals(Spot + FVector(0.0, 0.0, 80.0), 1e-3));
+    EXPECT_EQ(Popup.Color, ZDColors::Cyan);
+    EXPECT_TRUE(Popup.bBurst);
 }

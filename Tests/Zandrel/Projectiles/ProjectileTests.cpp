@@ -314,3 +314,85 @@ TEST_F(Projectiles, ARocketsExplosionSparesTheEnemyThatFiredIt)
     EXPECT_FLOAT_EQ(Shooter->Health, 1000.0f);
     EXPECT_LT(Neighbour->Health, 1000.0f);
 }
+
+TEST_F(Projectiles, APlayersBalloonBouncesOffAWallSlowedAndExplodesAtTheEndOfItsLife)
+{
+    ASSERT_NE(SpawnPlayer(), nullptr);
+    // A voxel wall facing -X at x 1000.
+    AZDVoxelVolume* Wall = AddVoxelBlock(FVector(1000.0, -200.0, 0.0), FIntVector(5, 40, 30));
+    ASSERT_NE(Wall, nullptr);
+    FZDProjectileParams Params = Bolt(12.0f, 20.0f);
+    Params.bPlayerOwned = true;
+    Params.SplashRadius = 150.0f;
+    Params.Impact = 25.0f;
+    Params.Bounces = 1;
+    Params.Lifetime = 0.3f;
+    const FVector Start(990.0, 0.0, 150.0);
+    AZDProjectile* Projectile =
+        AZDProjectile::SpawnProjectile(World(), Params, Start, FVector(600.0, 300.0, 0.0), Player);
+    ASSERT_NE(Projectile, nullptr);
+
+    Projectile->Tick(Frame);
+
+    ASSERT_FALSE(Ended(Projectile));
+    EXPECT_EQ(Projectile->Params.Bounces, 0);
+    EXPECT_TRUE(Projectile->Velocity.Equals(FVector(-480.0, 240.0, 0.0), 1e-3));
+    EXPECT_NEAR(Projectile->GetActorLocation().X, 998.0, 1e-3);
+    // 0.6 of the impact carves the wall; the bounce is a soft, high pop and no blast.
+    const int32 Carved = Wall->InitialCount - Wall->VoxelCount;
+    EXPECT_GT(Carved, 0);
+    const auto Pops = Audio->GetPlaysOf(TEXT("SFX_Pop"));
+    ASSERT_EQ(Pops.size(), 1u);
+    EXPECT_NEAR(Pops[0].Pitch, 2.2f, 2.2f * 0.2f + 1e-4f);
+    EXPECT_EQ(CountPlaysOf(TEXT("SFX_Explosion")), 0);
+
+    // Away from the wall it flies on until its life runs out, then explodes there.
+    for (int32 Step = 0; Step < 30 && !Ended(Projectile); ++Step)
+    {
+        const FVector Last = Projectile->GetActorLocation();
+        Projectile->Tick(Frame);
+        if (Ended(Projectile))
+        {
+            const AZDFlash* Blast = FlashEndingAt(1.3f * 150.0f);
+            ASSERT_NE(Blast, nullptr);
+            EXPECT_TRUE(Blast->GetActorLocation().Equals(Last - 10.0 * FVector(-480.0, 240.0, 0.0).GetSafeNormal(), 1e-3));
+        }
+    }
+    EXPECT_TRUE(Ended(Projectile));
+    EXPECT_EQ(CountPlaysOf(TEXT("SFX_Explosion")), 1);
+}
+
+TEST_F(Projectiles, APlayersBubbleNeverBouncesOffAnEnemyAndCarvesAWallItCannotBounceOff)
+{
+    ASSERT_NE(SpawnPlayer(), nullptr);
+    AZDEnemy* Enemy = PlaceEnemy(EZDEnemyKind::Grunt, FVector(800.0, -800.0, 90.0));
+    ASSERT_NE(Enemy, nullptr);
+    FZDProjectileParams Params = Bolt(10.0f, 4.0f);
+    Params.bPlayerOwned = true;
+    Params.Bounces = 3;
+    AZDProjectile* AtEnemy = AZDProjectile::SpawnProjectile(World(), Params, Enemy->EnemyLocation() - FVector(40.0, 0.0, 0.0),
+                                                            FVector(1500.0, 0.0, 0.0), Player);
+    ASSERT_NE(AtEnemy, nullptr);
+
+    AtEnemy->Tick(Frame);
+
+    EXPECT_TRUE(Ended(AtEnemy));
+    EXPECT_LT(Enemy->Health, 1000.0f);
+    EXPECT_EQ(CountPlaysOf(TEXT("SFX_Pop")), 0);
+
+    // With no bounce left a wall ends it: the full impact carves, and it pops where it struck.
+    AZDVoxelVolume* Wall = AddVoxelBlock(FVector(1000.0, 500.0, 0.0), FIntVector(5, 20, 20));
+    ASSERT_NE(Wall, nullptr);
+    Params.Bounces = 0;
+    AZDProjectile* AtWall =
+        AZDProjectile::SpawnProjectile(World(), Params, FVector(990.0, 600.0, 100.0), FVector(900.0, 0.0, 0.0), Player);
+    ASSERT_NE(AtWall, nullptr);
+
+    AtWall->Tick(Frame);
+
+    EXPECT_TRUE(Ended(AtWall));
+    EXPECT_LT(Wall->VoxelCount, Wall->InitialCount);
+    const AZDFlash* Pop = FlashEndingAt(30.0f);
+    ASSERT_NE(Pop, nullptr);
+    EXPECT_NEAR(Pop->GetActorLocation().X, 1000.0, 1e-3);
+}
