@@ -4,6 +4,7 @@
 #include "Engine/World.h"
 #include "ZDCharacter.h"
 #include "ZDLevel.h"
+#include "Zandrel.h"
 
 namespace
 {
@@ -372,6 +373,24 @@ TEST_F(EnemyAwareness, PickHangsFromTheHandPoint)
     const UInstancedStaticMeshComponent* Handle = Miner->GetToolParts()[0];
     EXPECT_TRUE(Handle->GetRelativeLocation().Equals(FVector(22.0, 0.0, HandZ), 1e-3));
     EXPECT_TRUE(Handle->GetRelativeScale3D().Equals(FVector(0.44, 0.05, 0.05), 1e-6));
+}
+
+TEST_F(EnemyAwareness, SolidLookToolsCarryTheirLinearColourAndGlowPerInstance)
+{
+    GSolidVoxelLook = true;
+    AZDEnemy* Carrier = SpawnWorker(EZDEnemyKind::Grunt, FVector::ZeroVector, 4);
+    ASSERT_NE(Carrier, nullptr);
+    ASSERT_EQ(Carrier->GetToolParts().Num(), 2);
+    const UInstancedStaticMeshComponent* Top = Carrier->GetToolParts()[1];
+    EXPECT_EQ(Top->GetMaterial(0), GetSolidVoxelMaterial());
+    ASSERT_EQ(Top->GetNumCustomDataFloats(), 4);
+    ASSERT_EQ(Top->PerInstanceSMCustomData.Num(), 4);
+    const FLinearColor Glowing(FColor(60, 200, 255));
+    EXPECT_FLOAT_EQ(Top->PerInstanceSMCustomData[0], Glowing.R);
+    EXPECT_FLOAT_EQ(Top->PerInstanceSMCustomData[1], Glowing.G);
+    EXPECT_FLOAT_EQ(Top->PerInstanceSMCustomData[2], Glowing.B);
+    EXPECT_FLOAT_EQ(Top->PerInstanceSMCustomData[3], 2.0f);
+    EXPECT_FLOAT_EQ(Carrier->GetToolParts()[0]->PerInstanceSMCustomData[3], 0.0f);
 }
 
 TEST_F(EnemyAwareness, BehindMeansMoreThanALittleBehindTheFacing)
