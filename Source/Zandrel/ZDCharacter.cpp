@@ -567,11 +567,6 @@ void AZDCharacter::TeleportToRoom(int32 RoomIndex)
     TeleportTo(Point, GetActorRotation());
 }
 
-void AZDCharacter::TickAutotest(float DeltaSeconds)
-{
-    AutotestTime += DeltaSeconds;
-}
-
 // ---- Input
 
 void AZDCharacter::PawnClientRestart()

@@ -266,6 +266,10 @@ void AZDLevel::BuildFloorOne()
     GSolidVoxelLook = true;
 }
 
+void AZDLevel::OnFloorPickup(EZDPickupKind /*Kind*/, int32 /*WeaponIndex*/)
+{
+}
+
 void AZDLevel::BuildGeometry()
 {
     if (Rooms.Num() == 0)

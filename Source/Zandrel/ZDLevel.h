@@ -124,6 +124,8 @@ public:
     void AddThemedBox(const FVector& Location, const FIntVector& Dims, int32 RoomIndex, bool bAlongX, int32 ZOffset);
     void RegisterObstacles();
     AZDVoxelVolume* AddRig(int32 X, int32 Y, int32 Facing);
+    // The story floor's reaction to a collected pickup; nothing outside the story floor.
+    void OnFloorPickup(EZDPickupKind Kind, int32 WeaponIndex);
 
     // An unaware enemy turned alert and called its room (-1: none) to arms.
     void OnRoomSpotted(int32 RoomIndex);
