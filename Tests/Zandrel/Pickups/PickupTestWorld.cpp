@@ -14,13 +14,27 @@
 
 const FVector PickupWorld::Spot(-8000.0, -8000.0, 300.0);
 
+namespace
+{
+FEngineTestHarnessOptions MakeOptions(const FString& ExtraCommandLine)
+{
+    FEngineTestHarnessOptions Options;
+    Options.ExtraCommandLine = ExtraCommandLine;
+    return Options;
+}
+}
+
+PickupWorld::PickupWorld(const FString& ExtraCommandLine) : Harness(MakeOptions(ExtraCommandLine))
+{
+}
+
 void PickupWorld::SetUp()
 {
     Audio = FEngineAudio::InstallRecordingDevice();
     ASSERT_TRUE(Harness.IsReady()) << Harness.GetError().ToUtf8();
 }
 
-void PickupWorld::StartInSector(int32 Sector)
+void PickupWorld::StartInSector(int32 Sector, bool bPark)
 {
     ASSERT_TRUE(Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass(), UZDGameInstance::StaticClass()));
     Step(2);
@@ -47,9 +61,12 @@ void PickupWorld::StartInSector(int32 Sector)
     ASSERT_FALSE(UGameplayStatics::IsGamePaused(World()));
     Player = Cast<AZDCharacter>(Harness.GetPlayerPawn());
     ASSERT_NE(Player, nullptr);
-    Player->SetNoclip(true);
-    PlacePlayer(FVector::ZeroVector);
-    Step();
+    if (bPark)
+    {
+        Player->SetNoclip(true);
+        PlacePlayer(FVector::ZeroVector);
+        Step();
+    }
     Audio->ClearRecords();
     Mode()->Banners.Empty();
 }

@@ -20,10 +20,13 @@ protected:
     // Away from every room of a sector, so nothing of the level is in reach.
     static const FVector Spot;
 
+    // ExtraCommandLine: switches for the run (e.g. "-autotest").
+    explicit PickupWorld(const FString& ExtraCommandLine = FString());
     void SetUp() override;
 
-    // The game's mode playing a sector, its player parked at Spot in noclip (no fall, no collision).
-    void StartInSector(int32 Sector);
+    // The game's mode playing a sector. Parked: the player waits at Spot in noclip (no fall, no
+    // collision); otherwise it stays where the level started it.
+    void StartInSector(int32 Sector, bool bPark = true);
     // The engine's game mode and no level; the game's character possessed at Spot.
     void StartWithoutGameMode();
 
