@@ -16,6 +16,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "TimerManager.h"
+#include "UnrealClient.h"
 #include "Zandrel.h"
 #include "ZDCharacter.h"
 #include "ZDConsole.h"
@@ -431,8 +432,70 @@ void AZDGameMode::SkipIntro()
     }
 }
 
+namespace
+{
+struct FLookShotPoint
+{
+    FVector Location;
+    FRotator Rotation;
+};
+
+const FLookShotPoint SectorLookShots[] = {
+    {FVector(600, 120, 170), FRotator(-8, 90, 0)},    {FVector(150, 150, 200), FRotator(-12, 40, 0)},
+    {FVector(1050, 200, 160), FRotator(-8, 130, 0)},  {FVector(600, 500, 120), FRotator(-5, 90, 0)},
+    {FVector(200, 700, 180), FRotator(-15, -30, 0)},  {FVector(1000, 750, 220), FRotator(-15, -140, 0)},
+};
+
+const FLookShotPoint FloorOneLookShots[] = {
+    {FVector(500, 300, 170), FRotator(-5, 55, 0)},      {FVector(3300, 2600, 450), FRotator(-20, -140, 0)},
+    {FVector(1250, 3700, 170), FRotator(-8, 140, 0)},   {FVector(1650, 5300, 170), FRotator(-8, 150, 0)},
+    {FVector(2750, 5150, 170), FRotator(-8, 45, 0)},    {FVector(2400, 9350, 560), FRotator(-20, -30, 0)},
+    {FVector(5300, 7200, 170), FRotator(-8, 150, 0)},   {FVector(6700, 8400, 170), FRotator(-8, -150, 0)},
+    {FVector(3800, 10500, 250), FRotator(-5, 90, 0)},   {FVector(3800, 13300, 170), FRotator(-5, 90, 0)},
+    {FVector(1370, 2400, 300), FRotator(0, 90, 0)},     {FVector(2920, 5950, 250), FRotator(0, 90, 0)},
+    {FVector(2800, 10800, 230), FRotator(0, -90, 0)},
+};
+
+// Seconds at a viewpoint before its shot, and before moving on.
+constexpr float LookShotDelay = 1.8f;
+constexpr float LookShotStay = 2.5f;
+} // namespace
+
 void AZDGameMode::TickLookShots(float Dt)
 {
+    const FLookShotPoint* Points = bFloorOne ? FloorOneLookShots : SectorLookShots;
+    const int32 NumPoints = bFloorOne ? int32(UE_ARRAY_COUNT(FloorOneLookShots)) : int32(UE_ARRAY_COUNT(SectorLookShots));
+    bHudHidden = true;
+    LookShotTimer += Dt;
+    AZDCharacter* Player = GetPlayerCharacter();
+    if (!Player)
+    {
+        return;
+    }
+    Player->SetNoclip(true);
+    Player->bInvisible = true;
+    if (LookShotTimer > LookShotDelay && !bLookShotTaken && LookShotIndex < NumPoints)
+    {
+        FScreenshotRequest::RequestScreenshot(FString::Printf(TEXT("look_%d.png"), LookShotIndex), false, false);
+        bLookShotTaken = true;
+    }
+    if (LookShotTimer > LookShotStay)
+    {
+        ++LookShotIndex;
+        LookShotTimer = 0.0f;
+        bLookShotTaken = false;
+        if (LookShotIndex >= NumPoints)
+        {
+            QuitGame();
+            LookShotIndex = -1;
+        }
+    }
+    const FLookShotPoint& Point = Points[FMath::Clamp(LookShotIndex, 0, NumPoints - 1)];
+    Player->SetActorLocation(Point.Location);
+    if (AController* Controller = Player->GetController())
+    {
+        Controller->SetControlRotation(Point.Rotation);
+    }
 }
 
 namespace
