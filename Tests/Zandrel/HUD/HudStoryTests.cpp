@@ -572,3 +572,30 @@ TEST_F(HudStory, EndOfFloorShowsTheRoundedTimeTheCountsAndTheVerdict)
         EXPECT_EQ(Verdict->Y, Snap(0.38f * 760.0f + 80.0f));
     }
 }
+
+TEST_F(HudStory, ABossBarTakesTheRoomObjectivesPlaceButNotTheStoryFloors)
+{
+    AddRoom(TEXT("Server farm"), 40, 40, 1, 0);
+    AZDEnemy* Boss = Harness.GetWorld()->SpawnActor<AZDEnemy>(CameraOrigin + FVector(0.0, 3000.0, 0.0),
+                                                              FRotator::ZeroRotator);
+    ASSERT_NE(Boss, nullptr);
+    Boss->Kind = EZDEnemyKind::FanBoy;
+    Boss->LifeState = 1;
+    Boss->MaxHealth = Boss->Health = 100.0f;
+
+    Draw();
+    ASSERT_NE(Find(TEXT("FOREMAN FAN-BOY")), nullptr) << ::testing::PrintToString(TextStrings(Texts));
+    EXPECT_EQ(Find(TEXT("NEXT: SERVER FARM")), nullptr);
+    EXPECT_TRUE(LinesOf(ZDColors::Gold, 3.0f).empty());
+
+    Level->bFloorOne = true;
+    Draw();
+    EXPECT_NE(Find(TEXT("FOREMAN FAN-BOY")), nullptr);
+    EXPECT_NE(Find(TEXT("MINE BLOCK 0X7F3")), nullptr) << ::testing::PrintToString(TextStrings(Texts));
+
+    Level->bFloorOne = false;
+    Boss->LifeState = 2;
+    Draw();
+    EXPECT_NE(Find(TEXT("NEXT: SERVER FARM")), nullptr);
+    EXPECT_EQ(LinesOf(ZDColors::Gold, 3.0f).size(), 2u);
+}
