@@ -2,8 +2,10 @@
 #include "BossTestWorld.h"
 
 #include "AudioDevice/RecordingAudioDevice.h"
+#include "Engine/World.h"
 #include "ZDCharacter.h"
 #include "ZDLevel.h"
+#include "ZDVoxelVolume.h"
 
 namespace
 {
@@ -235,4 +237,27 @@ TEST_F(BossWorld, MinionCallWithoutARoomQueuesNothingButStillSounds)
         }
         Boss->Destroy();
     }
+}
+
+TEST_F(BossWorld, SlamCratersTheFloorUnderTheBossOnly)
+{
+    AZDEnemy* Boss = SpawnBoss(EZDEnemyKind::Boss, FVector(300.0, 300.0, 0.0));
+    ASSERT_NE(Boss, nullptr);
+    SpawnPlayer(FarAway);
+    // Two floor slabs 30 units deep, their tops at z 0: one under the boss, one 1000 away.
+    AZDVoxelVolume* Under = World()->SpawnActor<AZDVoxelVolume>(FVector(0.0, 0.0, -30.0), FRotator::ZeroRotator);
+    AZDVoxelVolume* Aside = World()->SpawnActor<AZDVoxelVolume>(FVector(1300.0, 0.0, -30.0), FRotator::ZeroRotator);
+    ASSERT_TRUE(Under && Aside);
+    Under->BuildSolid(FIntVector(60, 60, 3), FLinearColor(0.3f, 0.3f, 0.4f, 1.0f), 1.0f);
+    Aside->BuildSolid(FIntVector(60, 60, 3), FLinearColor(0.3f, 0.3f, 0.4f, 1.0f), 1.0f);
+    const int32 UnderBefore = Under->VoxelCount;
+    const int32 AsideBefore = Aside->VoxelCount;
+
+    Boss->BossSlam(Player);
+
+    EXPECT_LT(Under->VoxelCount, UnderBefore);
+    EXPECT_EQ(Aside->VoxelCount, AsideBefore);
+    // The crater's rim stays: the slab's corners are far outside the 200-unit sphere.
+    EXPECT_TRUE(Under->Grid.IsSolid(0, 0, 2));
+    EXPECT_FALSE(Under->Grid.IsSolid(30, 30, 2));
 }
