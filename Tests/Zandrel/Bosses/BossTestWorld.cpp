@@ -36,6 +36,20 @@ AZDEnemy* BossWorld::SpawnBoss(EZDEnemyKind Kind, const FVector& FloorPoint)
     return Boss;
 }
 
+AZDEnemy* BossWorld::SpawnReadyFanBoy(bool bLow)
+{
+    AZDEnemy* Fan = SpawnBoss(EZDEnemyKind::FanBoy);
+    if (Fan)
+    {
+        if (bLow)
+        {
+            Fan->Health = 0.4f * Fan->MaxHealth;
+        }
+        Fan->AttackTimer = 0.0f;
+    }
+    return Fan;
+}
+
 int32 BossWorld::AddLevelRoom(int32 X, int32 Y, int32 W, int32 H)
 {
     if (!Level)

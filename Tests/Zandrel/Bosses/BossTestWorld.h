@@ -15,6 +15,8 @@ protected:
     AZDCharacter* SpawnPlayer(const FVector& Location);
     // An active boss at the floor point facing +X, not ticked by the world.
     AZDEnemy* SpawnBoss(EZDEnemyKind Kind, const FVector& FloorPoint = FVector::ZeroVector);
+    // A fan boss whose next call decides an attack, below half health when bLow.
+    AZDEnemy* SpawnReadyFanBoy(bool bLow);
     // A level actor with one room of W x H cells from cell (X, Y); the room's index.
     int32 AddLevelRoom(int32 X, int32 Y, int32 W, int32 H);
     // A blocking box from Min to Max, seen by the visibility channel.

@@ -42,13 +42,8 @@ TEST_F(BossWorld, FanBoyDecidesRocketsRocketsWindAndSuctionOnceLow)
     for (const FCase& Case : Cases)
     {
         SCOPED_TRACE(Case.What);
-        AZDEnemy* Fan = SpawnBoss(EZDEnemyKind::FanBoy);
+        AZDEnemy* Fan = SpawnReadyFanBoy(Case.bLow);
         ASSERT_NE(Fan, nullptr);
-        if (Case.bLow)
-        {
-            Fan->Health = 0.4f * Fan->MaxHealth;
-        }
-        Fan->AttackTimer = 0.0f;
         TArray<FDecision> Decisions;
         // The whole cycle runs: salvos, winds that miss the far player, and overheats.
         for (int32 Frame = 0; Frame < 60 * 40 && Decisions.Num() < 6; ++Frame)
@@ -88,9 +83,8 @@ TEST_F(BossWorld, FanBoyDecidesRocketsRocketsWindAndSuctionOnceLow)
 TEST_F(BossWorld, FanBoyPausesAfterEachAttackByItsTimers)
 {
     SpawnPlayer(FVector(5000.0, 0.0, 92.0));
-    AZDEnemy* Fan = SpawnBoss(EZDEnemyKind::FanBoy);
+    AZDEnemy* Fan = SpawnReadyFanBoy(false);
     ASSERT_NE(Fan, nullptr);
-    Fan->AttackTimer = 0.0f;
     // Quarter-second frames add up exactly.
     const float Dt = 0.25f;
     TArray<float> DecisionTimes;
