@@ -59,6 +59,10 @@ TEST_F(Explosion, EnemiesTakeAtLeastAQuarterOutToTheirBoundAndNothingBeyond)
     {
         SCOPED_TRACE(Cases[Index].Name);
         EXPECT_NEAR(Health - Enemies[Index]->Health, Cases[Index].Damage, 1e-3f);
+        // Knocked straight away from the centre; the one at the centre only upward.
+        const FVector Knock = Enemies[Index]->KnockVelocity.GetSafeNormal2D();
+        const FVector Outward = Cases[Index].Damage > 0.0f ? Cases[Index].Offset.GetSafeNormal2D() : FVector::ZeroVector;
+        EXPECT_TRUE(Knock.Equals(Outward, 1e-6)) << Knock.ToString().ToUtf8();
     }
     EXPECT_FLOAT_EQ(Spared->Health, Health);
     EXPECT_FLOAT_EQ(Assembling->Health, Health);

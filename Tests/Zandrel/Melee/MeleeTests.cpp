@@ -86,6 +86,8 @@ TEST_F(Melee, ReachAndConeDecideWhoIsHit)
         EXPECT_FLOAT_EQ(Health - Enemy->Health, Case.Damage);
         EXPECT_FLOAT_EQ(Player->HitMarker, bHit ? 1.0f : 0.0f);
         EXPECT_FLOAT_EQ(Player->Shake, bHit ? 0.12f : 0.0f);
+        // Knocked along the view, not along the line to the enemy.
+        EXPECT_TRUE(Enemy->KnockVelocity.GetSafeNormal2D().Equals(bHit ? FVector(1.0, 0.0, 0.0) : FVector::ZeroVector, 1e-6));
         Enemy->Destroy();
     }
 }
