@@ -404,3 +404,45 @@ TEST_F(EngineFramework, WorldDumpCountsActorsInstancesAndColliders)
     ASSERT_TRUE(FEngineLoop::WriteWorldDump(*Harness.GetWorld(), Path));
     EXPECT_TRUE(FPaths::FileExists(Path));
 }
+
+TEST_F(EngineFramework, ComponentsAttachedBeforeRegisteringTakeTheirPlaceFromTheParentAtRegistration)
+{
+    ATestTickActor* Holder = Spawn(TEXT("Holder"));
+    USceneComponent* Root = NewObject<USceneComponent>(Holder);
+    Holder->SetRootComponent(Root);
+    Root->RegisterComponent();
+    Root->SetRelativeLocation(FVector(300.0, 0.0, 0.0));
+
+    // A box placed before it registers, one registered where it was attached, and a child
+    // attached to a box that is not attached yet.
+    UBoxComponent* Placed = NewObject<UBoxComponent>(Holder);
+    Placed->SetCollisionProfileName(TEXT("BlockAll"));
+    Placed->SetupAttachment(Root);
+    Placed->SetRelativeLocation(FVector(0.0, 200.0, 0.0));
+    Placed->SetBoxExtent(FVector(10.0), true);
+    Placed->RegisterComponent();
+
+    UBoxComponent* AtParent = NewObject<UBoxComponent>(Holder);
+    USceneComponent* Grandchild = NewObject<USceneComponent>(Holder);
+    Grandchild->SetupAttachment(AtParent);
+    Grandchild->SetRelativeLocation(FVector(0.0, 0.0, 50.0));
+    AtParent->SetCollisionProfileName(TEXT("BlockAll"));
+    AtParent->SetupAttachment(Root);
+    AtParent->SetBoxExtent(FVector(10.0), true);
+    AtParent->RegisterComponent();
+    Grandchild->RegisterComponent();
+
+    EXPECT_EQ(Placed->GetComponentLocation(), FVector(300.0, 200.0, 0.0));
+    EXPECT_EQ(AtParent->GetComponentLocation(), FVector(300.0, 0.0, 0.0));
+    EXPECT_EQ(Grandchild->GetComponentLocation(), FVector(300.0, 0.0, 50.0));
+
+    // Their collision objects stand there too.
+    UWorld* World = Harness.GetWorld();
+    FHitResult Hit;
+    ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0.0, 200.0, 0.0), FVector(600.0, 200.0, 0.0), ECC_Visibility));
+    EXPECT_EQ(Hit.GetComponent(), Placed);
+    EXPECT_NEAR(Hit.ImpactPoint.X, 290.0, 0.01);
+    ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0.0, 0.0, 0.0), FVector(600.0, 0.0, 0.0), ECC_Visibility));
+    EXPECT_EQ(Hit.GetComponent(), AtParent);
+    EXPECT_NEAR(Hit.ImpactPoint.X, 290.0, 0.01);
+}

@@ -31,7 +31,12 @@ void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketN
     {
         InParent->AddAttachChild(this);
     }
-    UpdateComponentToWorld();
+    // An unregistered component gets its world transform when it registers or moves; voxel
+    // rebuilds attach thousands of new colliders and place each before registering it.
+    if (bRegistered)
+    {
+        UpdateComponentToWorld();
+    }
 }
 
 bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
