@@ -179,8 +179,10 @@ void AZDEnemy::EnemyTakeDamage(const FVector& HitPoint, const FVector& Direction
         }
         if (Debris)
         {
-            const FVector Velocity =
-                RandomUnitVector() * 160.0 + Travel * RandomInRange(200.0f, 500.0f) + FVector(0.0, 0.0, 250.0);
+            // Drawn in this order: the scatter, then the speed along the hit.
+            const FVector Scatter = RandomUnitVector() * 160.0;
+            const double Along = RandomInRange(200.0f, 500.0f);
+            const FVector Velocity = Scatter + Travel * Along + FVector(0.0, 0.0, 250.0);
             const UMaterialInstanceDynamic* Material = Mats.IsValidIndex(VoxelSlot[Index]) ? Mats[VoxelSlot[Index]].Get() : nullptr;
             Debris->Spawn(EnemyVoxelWorldPoint(Index), Velocity, VoxelSize, MaterialColor(Material));
         }

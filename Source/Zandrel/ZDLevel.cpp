@@ -8,7 +8,10 @@
 #include "GameFramework/Pawn.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Kismet/GameplayStatics.h"
+#include "ZDCharacter.h"
 #include "ZDDoor.h"
+#include "ZDGameInstance.h"
+#include "ZDGameMode.h"
 #include "ZDPickup.h"
 #include "ZDVoxelVolume.h"
 #include "Zandrel.h"
@@ -31,6 +34,23 @@ constexpr float TrimGlow = 14.0f;
 constexpr int32 BlockingHeight = 6;
 constexpr double BlockMargin = 25.0;
 constexpr int32 DoorPanelHeight = 30;
+
+// Room encounters.
+// The player must stand this far inside every wall before a room (not a corridor) starts.
+constexpr double RoomStartMargin = 80.0;
+constexpr float FirstWaveDelay = 0.6f;
+constexpr float FirstRoomFirstWaveDelay = 2.5f;
+constexpr float BossFirstWaveDelay = 2.0f;
+constexpr float NextWaveDelay = 1.4f;
+constexpr float SpawnInterval = 0.18f;
+constexpr double BossSpawnOffset = 600.0;
+constexpr float CorridorSpawnDistance = 500.0f;
+constexpr float RoomSpawnDistance = 700.0f;
+constexpr float LockdownShake = 0.6f;
+constexpr int32 RoomPointTries = 80;
+// Tries after this one take a far point even behind the player.
+constexpr int32 LastViewTestTry = 50;
+constexpr double AheadDot = 0.35;
 
 constexpr EZDPickupKind PickupHealth = EZDPickupKind::Health;
 constexpr EZDPickupKind PickupBigHealth = EZDPickupKind::BigHealth;
@@ -85,7 +105,50 @@ void AZDLevel::Tick(float DeltaSeconds)
         FlowTimer = FlowInterval;
         UpdateFlowField(PlayerLocation);
     }
-    CurrentRoom = RoomOfCell(CellOf(PlayerLocation.X), CellOf(PlayerLocation.Y));
+
+    const int32 Cx = CellOf(PlayerLocation.X);
+    const int32 Cy = CellOf(PlayerLocation.Y);
+    CurrentRoom = IsCellInGrid(Cx, Cy) ? RoomOfCell(Cx, Cy) : -1;
+    if (Rooms.IsValidIndex(CurrentRoom))
+    {
+        const FZDRoom& Room = Rooms[CurrentRoom];
+        const bool bInside = Room.X0 * CellSize + RoomStartMargin < PlayerLocation.X &&
+                             PlayerLocation.X < Room.X1 * CellSize - RoomStartMargin &&
+                             Room.Y0 * CellSize + RoomStartMargin < PlayerLocation.Y &&
+                             PlayerLocation.Y < Room.Y1 * CellSize - RoomStartMargin;
+        if (Room.State == 0 && Room.Waves.Num() > 0 && (Room.bCorridor || bInside))
+        {
+            StartRoom(CurrentRoom);
+        }
+    }
+
+    const UZDGameInstance* GameInstance = GetZDGameInstance(this);
+    const float LevelOffset = GameInstance ? (GameInstance->GetEnemyLevelScale() - 1.0f) * 4.0f : 0.0f;
+    TickPendingSpawns(DeltaSeconds, LevelOffset);
+
+    for (int32 RoomIndex = 0; RoomIndex < Rooms.Num(); ++RoomIndex)
+    {
+        if (Rooms[RoomIndex].State != 1 || CountAliveInRoom(RoomIndex) >= 1)
+        {
+            continue;
+        }
+        FZDRoom& Room = Rooms[RoomIndex];
+        Room.WaveTimer -= DeltaSeconds;
+        if (Room.WaveTimer > 0.0f)
+        {
+            continue;
+        }
+        if (Room.WaveIndex + 1 < Room.Waves.Num())
+        {
+            ++Room.WaveIndex;
+            Room.WaveTimer = NextWaveDelay;
+            SpawnWave(RoomIndex);
+        }
+        else
+        {
+            OnRoomCleared(RoomIndex);
+        }
+    }
 }
 
 AZDLevel* AZDLevel::FindLevel(UWorld* World)
@@ -719,17 +782,137 @@ FVector AZDLevel::GetFlowDirection(const FVector& Location) const
     return FVector(Dx / Length, Dy / Length, 0.0);
 }
 
-// Room encounters: the waves, lockdowns and rewards come with the enemies' spawning.
-void AZDLevel::StartRoom(int32 /*RoomIndex*/)
+void AZDLevel::StartRoom(int32 RoomIndex)
 {
+    if (!Rooms.IsValidIndex(RoomIndex))
+    {
+        return;
+    }
+    FZDRoom& Room = Rooms[RoomIndex];
+    Room.State = 1;
+    Room.WaveIndex = -1;
+    Room.WaveTimer = Room.bBoss ? BossFirstWaveDelay : (RoomIndex == 0 ? FirstRoomFirstWaveDelay : FirstWaveDelay);
+    AZDGameMode* GameMode = GetZDGameMode(GetWorld());
+    if (Room.bLockdown)
+    {
+        SetRoomDoorsLocked(Room, true);
+        PlaySfx(this, TEXT("SFX_Lockdown"), 0.7f, 0.0f, 1.0f);
+        PlaySfx(this, TEXT("SFX_BruteStep"), 1.0f, 0.0f, 0.6f);
+        if (AZDCharacter* Player = Cast<AZDCharacter>(UGameplayStatics::GetPlayerPawn(this, 0)))
+        {
+            Player->AddShake(LockdownShake);
+        }
+        if (GameMode && !bFloorOne)
+        {
+            const FString Text =
+                Room.bBoss ? FString(TEXT("!! BOSS INCOMING !!")) : FString::Printf(TEXT("LOCKDOWN: %s"), *Room.Name);
+            GameMode->AddBanner(Text, ZDColors::Red, 2.5f, true);
+        }
+    }
+    else if (!Room.bCorridor && GameMode)
+    {
+        GameMode->AddBanner(Room.Name, Room.Color, 1.6f, false);
+    }
 }
 
-void AZDLevel::SpawnWave(int32 /*RoomIndex*/)
+int32 AZDLevel::ScaledWaveCount(int32 Count, int32 InSector, float SizeScale)
 {
+    // Decimal halves (5 x 1.3, 2 x 1.75) must round up, so float error must not drop them below.
+    const double Scaled = double(Count) * (1.0 + 0.15 * double(InSector - 1)) * double(SizeScale);
+    return FMath::Max(1, int32(FMath::FloorToDouble(Scaled + 0.5 + 1e-4)));
 }
 
-void AZDLevel::OnRoomCleared(int32 /*RoomIndex*/)
+void AZDLevel::SpawnWave(int32 RoomIndex)
 {
+    if (!Rooms.IsValidIndex(RoomIndex) || !Rooms[RoomIndex].Waves.IsValidIndex(Rooms[RoomIndex].WaveIndex))
+    {
+        return;
+    }
+    const UZDGameInstance* GameInstance = GetZDGameInstance(this);
+    const float SizeScale = GameInstance ? GameInstance->GetWaveSizeScale() : 1.0f;
+    const FZDRoom& Room = Rooms[RoomIndex];
+    const FZDWave& Wave = Room.Waves[Room.WaveIndex];
+    float Delay = 0.0f;
+    for (const FZDWaveEntry& Entry : Wave)
+    {
+        const bool bBossEntry = Entry.Kind == EZDEnemyKind::Boss;
+        const int32 Count = bBossEntry ? 1 : ScaledWaveCount(Entry.Count, Sector, SizeScale);
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            const FVector Location =
+                bBossEntry ? FVector(double(Room.X0 + Room.X1) * 50.0, double(Room.Y0 + Room.Y1) * 50.0 + BossSpawnOffset, 0.0)
+                           : RandomRoomPoint(RoomIndex, Room.bCorridor ? CorridorSpawnDistance : RoomSpawnDistance);
+            QueueSpawn(Entry.Kind, Location, RoomIndex, Delay);
+            Delay += SpawnInterval;
+        }
+    }
+    if (Room.Waves.Num() > 1)
+    {
+        if (AZDGameMode* GameMode = GetZDGameMode(GetWorld()))
+        {
+            GameMode->AddBanner(FString::Printf(TEXT("WAVE %d / %d"), Room.WaveIndex + 1, Room.Waves.Num()), Room.Color,
+                                1.5f, false);
+        }
+    }
+}
+
+void AZDLevel::OnRoomCleared(int32 RoomIndex)
+{
+    if (!Rooms.IsValidIndex(RoomIndex))
+    {
+        return;
+    }
+    FZDRoom& Room = Rooms[RoomIndex];
+    Room.State = 2;
+    SetRoomDoorsLocked(Room, false);
+    UWorld* World = GetWorld();
+    AZDGameMode* GameMode = GetZDGameMode(World);
+    if (Room.bBoss)
+    {
+        const double Cx = double(Room.X0 + Room.X1) * 50.0;
+        const double Cy = double(Room.Y0 + Room.Y1) * 50.0;
+        if (bFloorOne)
+        {
+            AZDPickup::SpawnPickup(World, EZDPickupKind::BlueKey, FVector(Cx, Cy, 60.0), 0);
+        }
+        else
+        {
+            AZDPickup::SpawnPickup(World, EZDPickupKind::Exit, FVector(Cx, Cy, 50.0), 0);
+        }
+        if (GameMode)
+        {
+            GameMode->AddBanner(bFloorOne ? TEXT("FOREMAN FAN-BOY POPPED!  GRAB THE BLUE KEY")
+                                          : TEXT("BOSS DEREZZED!  Step on the exit pad"),
+                                bFloorOne ? ZDColors::Cyan : ZDColors::Gold, 4.0f, true);
+        }
+        PlaySfx(this, TEXT("SFX_SectorClear"), 0.8f, 0.0f, 1.0f);
+        return;
+    }
+    if (Room.bCorridor && !Room.bLockdown)
+    {
+        return;
+    }
+    if (GameMode)
+    {
+        GameMode->AddBanner(FString::Printf(TEXT("%s CLEARED!"), *Room.Name), ZDColors::Lime, 2.0f, Room.bLockdown);
+    }
+    PlaySfx(this, TEXT("SFX_RoomClear"), 0.6f, 0.0f, 1.0f);
+    if (Room.bLockdown)
+    {
+        AZDPickup::SpawnPickup(World, EZDPickupKind::Health, RandomRoomPoint(RoomIndex, 0.0f) + FVector(0.0, 0.0, 50.0),
+                               0);
+    }
+}
+
+void AZDLevel::SetRoomDoorsLocked(const FZDRoom& Room, bool bLocked)
+{
+    for (AZDDoor* Door : Room.Doors)
+    {
+        if (IsValid(Door))
+        {
+            Door->SetLocked(bLocked);
+        }
+    }
 }
 
 void AZDLevel::QueueSpawn(EZDEnemyKind Kind, const FVector& Location, int32 RoomIndex, float Delay)
@@ -741,9 +924,34 @@ void AZDLevel::QueueSpawn(EZDEnemyKind Kind, const FVector& Location, int32 Room
     Spawn.Delay = Delay;
 }
 
+void AZDLevel::TickPendingSpawns(float DeltaSeconds, float LevelOffset)
+{
+    for (int32 Index = PendingSpawns.Num() - 1; Index >= 0; --Index)
+    {
+        PendingSpawns[Index].Delay -= DeltaSeconds;
+        if (PendingSpawns[Index].Delay > 0.0f)
+        {
+            continue;
+        }
+        // Taken out before spawning: whatever the spawn queues lands behind this loop, and the
+        // record cannot move under us.
+        const FZDPendingSpawn Spawn = PendingSpawns[Index];
+        PendingSpawns.RemoveAt(Index);
+        if (AZDEnemy* Enemy = AZDEnemy::SpawnEnemy(GetWorld(), Spawn.Kind, Spawn.Location, float(Sector - 1) + LevelOffset))
+        {
+            Enemy->RoomIndex = Spawn.RoomIndex;
+            PlaySfxAt(this, TEXT("SFX_SpawnIn"), Spawn.Location, 0.45f, 0.2f, 1.0f);
+        }
+    }
+}
+
 int32 AZDLevel::CountAliveInRoom(int32 RoomIndex) const
 {
     int32 Count = 0;
+    for (TActorIterator<AZDEnemy> It(GetWorld()); It; ++It)
+    {
+        Count += It->RoomIndex == RoomIndex && It->LifeState != 2 ? 1 : 0;
+    }
     for (const FZDPendingSpawn& Spawn : PendingSpawns)
     {
         Count += Spawn.RoomIndex == RoomIndex ? 1 : 0;
@@ -751,12 +959,60 @@ int32 AZDLevel::CountAliveInRoom(int32 RoomIndex) const
     return Count;
 }
 
-FVector AZDLevel::RandomRoomPoint(int32 RoomIndex, float /*MinDistance*/) const
+namespace
+{
+// A cell of a span of N cells from First: min(N - 1, floor(rand / 32767 x N)), or First when empty.
+int32 RandomCellIn(int32 First, int32 N)
+{
+    return N >= 1 ? First + FMath::Min(N - 1, int32(ZDRandUnit() * float(N))) : First;
+}
+}
+
+FVector AZDLevel::RandomRoomPoint(int32 RoomIndex, float MinDistance) const
 {
     if (!Rooms.IsValidIndex(RoomIndex))
     {
         return FVector::ZeroVector;
     }
     const FZDRoom& Room = Rooms[RoomIndex];
-    return FVector(double(Room.X0 + Room.X1) * 50.0, double(Room.Y0 + Room.Y1) * 50.0, 0.0);
+    const APawn* Player = UGameplayStatics::GetPlayerPawn(this, 0);
+    FVector PlayerLocation = FVector::ZeroVector;
+    FVector View = FVector::ZeroVector;
+    if (Player)
+    {
+        PlayerLocation = Player->GetActorLocation();
+        View = Player->GetControlRotation().Vector().GetSafeNormal2D();
+    }
+    const int32 Inset = Room.bCorridor ? 0 : 1;
+    FVector Fallback(double(Room.X0 + Room.X1) * 50.0, double(Room.Y0 + Room.Y1) * 50.0, 0.0);
+    bool bSawFar = false;
+    const double MinDistanceSquared = double(MinDistance) * double(MinDistance);
+    for (int32 Try = 0; Try < RoomPointTries; ++Try)
+    {
+        const int32 Cx = RandomCellIn(Room.X0 + Inset, Room.X1 - Room.X0 - 2 * Inset);
+        const int32 Cy = RandomCellIn(Room.Y0 + Inset, Room.Y1 - Room.Y0 - 2 * Inset);
+        if (!IsPassable(Cx, Cy))
+        {
+            continue;
+        }
+        const FVector Candidate(Cx * 100.0 + 50.0, Cy * 100.0 + 50.0, 0.0);
+        if (!Player || FVector::DistSquared2D(PlayerLocation, Candidate) >= MinDistanceSquared)
+        {
+            const FVector Toward = (Candidate - PlayerLocation).GetSafeNormal2D();
+            if (!Player || FVector::DotProduct(Toward, View) > AheadDot || Try > LastViewTestTry)
+            {
+                return Candidate;
+            }
+            if (!bSawFar)
+            {
+                Fallback = Candidate;
+                bSawFar = true;
+            }
+        }
+        else if (!bSawFar)
+        {
+            Fallback = Candidate;
+        }
+    }
+    return Fallback;
 }

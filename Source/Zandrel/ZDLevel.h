@@ -116,6 +116,8 @@ public:
     void QueueSpawn(EZDEnemyKind Kind, const FVector& Location, int32 RoomIndex, float Delay);
     int32 CountAliveInRoom(int32 RoomIndex) const;
     FVector RandomRoomPoint(int32 RoomIndex, float MinDistance) const;
+    // Enemies a wave entry of Count gives in a sector at a difficulty's size scale, at least 1.
+    static int32 ScaledWaveCount(int32 Count, int32 InSector, float SizeScale);
 
     // Story floor.
     int32 AddFloorRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 InWallHeight, uint8 InTheme,
@@ -181,6 +183,8 @@ private:
     void BuildWalls(bool bRows);
     void BuildDoors();
     void SpawnDoor(int32 RoomIndex, const FVector& Corner, const FIntVector& PanelSize);
+    void SetRoomDoorsLocked(const FZDRoom& Room, bool bLocked);
+    void TickPendingSpawns(float DeltaSeconds, float LevelOffset);
     // Flow-field scratch, kept so a rebuild does not allocate.
     TArray<int32> FlowQueue;
 };

@@ -1,4 +1,5 @@
 // Damage on the body voxels: the shot hit test, multipliers, chips, knock and the rage.
+#include "EnemyDamageTestKit.h"
 #include "EnemyTestWorld.h"
 
 #include "Components/SceneComponent.h"
@@ -12,18 +13,6 @@
 
 namespace
 {
-int32 FirstVoxelOfPart(const AZDEnemy& Enemy, uint8 Part)
-{
-    for (int32 Index = 0; Index < Enemy.Solid.Num(); ++Index)
-    {
-        if (Enemy.Solid[Index] && Enemy.VoxelPart[Index] == Part)
-        {
-            return Index;
-        }
-    }
-    return INDEX_NONE;
-}
-
 // Solid voxels whose cube a +X ray through Point crosses, nearest first.
 std::vector<int32> VoxelsAlongX(const AZDEnemy& Enemy, const FVector& Point)
 {
@@ -41,19 +30,6 @@ std::vector<int32> VoxelsAlongX(const AZDEnemy& Enemy, const FVector& Point)
         return Enemy.EnemyVoxelWorldPoint(A).X < Enemy.EnemyVoxelWorldPoint(B).X;
     });
     return Row;
-}
-
-int32 CountDebris(UWorld* World)
-{
-    int32 Count = 0;
-    if (const AZDDebrisSystem* Debris = AZDDebrisSystem::Get(World))
-    {
-        for (const TArray<FZDDebrisPiece>& Pieces : Debris->GetGroupPieces())
-        {
-            Count += Pieces.Num();
-        }
-    }
-    return Count;
 }
 }
 
@@ -211,7 +187,7 @@ TEST_F(EnemyHit, ChipsMatchTheVoxelsWithinTheImpactRadius)
     }
     ASSERT_GT(Expected.Num(), 8);
     const TArray<uint8> Before = Grunt->Solid;
-    const int32 DebrisBefore = CountDebris(World());
+    const int32 DebrisBefore = CountDebrisPieces(World());
 
     Grunt->EnemyTakeDamage(HitPoint, FVector(0.0, 1.0, 0.0), 0.5f, Impact, INDEX_NONE);
 
@@ -224,7 +200,7 @@ TEST_F(EnemyHit, ChipsMatchTheVoxelsWithinTheImpactRadius)
         }
     }
     EXPECT_EQ(Removed, Expected);
-    EXPECT_EQ(CountDebris(World()) - DebrisBefore, Expected.Num());
+    EXPECT_EQ(CountDebrisPieces(World()) - DebrisBefore, Expected.Num());
     EXPECT_EQ(CountInstances(*Grunt), CountSolidVoxels(*Grunt));
     EXPECT_EQ(Grunt->LifeState, 1);
 }
