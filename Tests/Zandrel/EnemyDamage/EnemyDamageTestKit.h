@@ -19,15 +19,19 @@ inline int32 FirstVoxelOfPart(const AZDEnemy& Enemy, uint8 Part)
     return INDEX_NONE;
 }
 
-// Flying debris pieces of every debris system in the world, without creating one.
-inline int32 CountDebrisPieces(UWorld* World)
+// Flying debris pieces of every debris system in the world, without creating one; only those
+// of size OnlySize when it is positive.
+inline int32 CountDebrisPieces(UWorld* World, float OnlySize = 0.0f)
 {
     int32 Count = 0;
     for (TActorIterator<AZDDebrisSystem> It(World); It; ++It)
     {
         for (const TArray<FZDDebrisPiece>& Pieces : It->GetGroupPieces())
         {
-            Count += Pieces.Num();
+            for (const FZDDebrisPiece& Piece : Pieces)
+            {
+                Count += OnlySize <= 0.0f || Piece.Size == OnlySize ? 1 : 0;
+            }
         }
     }
     return Count;

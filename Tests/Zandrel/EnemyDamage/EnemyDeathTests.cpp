@@ -163,6 +163,7 @@ TEST_F(EnemyDeath, EachKindDiesOnItsTimelineAndBurstsIntoItsRemainingVoxels)
         const FVector Start = Enemy->GetActorLocation();
         const FLinearColor Color = Enemy->BodyColor;
         const float HalfHeight = Enemy->HalfHeight;
+        const float VoxelSize = Enemy->VoxelSize;
         const int32 PopsBefore = Mode()->Pops;
         Kill(*Enemy, FVector(0.0, 2.0, 0.0));
         ASSERT_EQ(Enemy->LifeState, 2);
@@ -198,7 +199,8 @@ TEST_F(EnemyDeath, EachKindDiesOnItsTimelineAndBurstsIntoItsRemainingVoxels)
         ASSERT_FALSE(Weak.IsValid()) << "never burst";
         EXPECT_LE(LastTime, Case.BurstTime);
         EXPECT_GE(LastTime, Case.BurstTime - 0.051f);
-        EXPECT_EQ(CountDebrisPieces(World()), Remaining);
+        // Body-voxel cubes only: the big kinds' explosion throws smaller sparks of its own.
+        EXPECT_EQ(CountDebrisPieces(World(), VoxelSize), Remaining);
         EXPECT_EQ(Mode()->Pops, PopsBefore + 1) << "the score is reported once";
 
         ASSERT_GT(Mode()->Popups.Num(), 0);
