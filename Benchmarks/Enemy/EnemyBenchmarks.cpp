@@ -16,8 +16,8 @@
 namespace
 {
 constexpr int32 EnemyCount = 30;
-// In the grid arena, which reaches every room of the sector.
-const FVector PlayerPoint(700.0, 4300.0, 92.0);
+// In the open between the grid arena's pillars and its centre block.
+const FVector PlayerPoint(1100.0, 4000.0, 92.0);
 // Iterations between putting the enemies back on their ring, before they crowd the player.
 constexpr int32 RegroupEvery = 120;
 
@@ -61,7 +61,7 @@ struct FScene
         for (int32 Index = 0; Index < EnemyCount; ++Index)
         {
             const double Angle = 2.0 * UE_DOUBLE_PI * Index / EnemyCount;
-            const double Radius = 700.0 + 150.0 * (Index % 5);
+            const double Radius = 500.0 + 150.0 * (Index % 5);
             const FVector Floor(PlayerPoint.X + Radius * std::cos(Angle), PlayerPoint.Y + Radius * std::sin(Angle), 0.0);
             AZDEnemy* Enemy = AZDEnemy::SpawnEnemy(World, Kinds[Index % 5], Floor, 0.0f);
             if (Enemy)
@@ -72,6 +72,17 @@ struct FScene
             }
         }
         Harness.StepFrames(2);
+    }
+
+    // Enemies that have had the player in sight, so the chase measured is the real one.
+    int32 CountSeen() const
+    {
+        int32 Seen = 0;
+        for (const AZDEnemy* Enemy : Enemies)
+        {
+            Seen += Enemy->bSeenPlayer ? 1 : 0;
+        }
+        return Seen;
     }
 
     void Regroup()
@@ -114,6 +125,7 @@ void BM_ThirtyAlertEnemyTicks(benchmark::State& State)
         }
     }
     State.counters["enemies"] = double(Scene.Enemies.Num());
+    State.counters["seen"] = double(Scene.CountSeen());
 }
 BENCHMARK(BM_ThirtyAlertEnemyTicks)->Unit(benchmark::kMillisecond);
 
