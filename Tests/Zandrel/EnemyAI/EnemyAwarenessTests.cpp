@@ -220,6 +220,8 @@ TEST_F(EnemyAwareness, AlertChainReachesTheRoomAndNeighboursWithinReachAndReport
     // Room 0 is 3000 x 1000 units at the origin, room 1 the same above it.
     AZDLevel* Level = SpawnLevel({FIntRect(0, 0, 30, 10), FIntRect(0, 10, 30, 20)});
     ASSERT_NE(Level, nullptr);
+    // Voice lines of earlier tests in this process have ended: three at once is the most.
+    Step(60);
     AZDEnemy* Caller = SpawnWorker(EZDEnemyKind::Grunt, FVector(300.0, 300.0, 0.0), 1);
     AZDEnemy* SameRoomFar = SpawnWorker(EZDEnemyKind::Grunt, FVector(2700.0, 300.0, 0.0), 1);
     AZDEnemy* NextRoomNear = SpawnWorker(EZDEnemyKind::Grunt, FVector(300.0, 1500.0, 0.0), 1);
