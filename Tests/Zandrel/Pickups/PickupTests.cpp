@@ -9,6 +9,8 @@
 #include "EngineUtils.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
+#include "Input/InputEventQueue.h"
+#include "InputCoreTypes.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "ZDCharacter.h"
@@ -491,4 +493,39 @@ TEST_F(PickupWorld, ADeadPlayerOrAnotherPawnCollectsNothing)
     Step(5);
     EXPECT_TRUE(Ref.IsValid());
     EXPECT_FALSE(Player->bHasSword);
+}
+
+TEST_F(PickupWorld, WalkingUpTheHallwayTakesTheSectorsGun)
+{
+    StartInSector(2, false);
+    const FZDWeaponDef& Smg = GetWeaponDef(1);
+    FPickupRef Gun;
+    for (AZDPickup* Pickup : TActorRange<AZDPickup>(World()))
+    {
+        if (Pickup->Kind == EZDPickupKind::Weapon && Pickup->WeaponIndex == 1)
+        {
+            Gun = Pickup;
+        }
+    }
+    ASSERT_TRUE(Gun.IsValid());
+    EXPECT_FALSE(Player->OwnedWeapons & (1 << 1));
+    // Straight ahead from the start, along +Y through the spawn bay's door.
+    EXPECT_NEAR(Gun->BaseLocation.X, Player->GetActorLocation().X, 1.0);
+    EXPECT_GT(Gun->BaseLocation.Y, Player->GetActorLocation().Y);
+    // The spawn bay's enemies must not knock the walk off its line.
+    Player->bInvisible = true;
+
+    FInputEventQueue::Get().PushKeyDown(EKeys::W);
+    for (int32 Frame = 0; Frame < 60 * 5 && Gun.IsValid(); ++Frame)
+    {
+        Step();
+    }
+    FInputEventQueue::Get().PushKeyUp(EKeys::W);
+    Step();
+    FInputEventQueue::Get().Reset();
+
+    ASSERT_FALSE(Gun.IsValid()) << Player->GetActorLocation().ToString().ToUtf8();
+    EXPECT_TRUE(Player->OwnedWeapons & (1 << 1));
+    EXPECT_NE(FindBanner(*Mode(), FString::Printf(TEXT("%s!  %s"), Smg.Name, Smg.Blurb)), nullptr);
+    EXPECT_EQ(CountPlaysOf(TEXT("SFX_WeaponPickup")), 1);
 }
