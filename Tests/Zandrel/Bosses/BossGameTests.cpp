@@ -2,6 +2,7 @@
 // minions queued in the real boss room.
 #include "GameFlowTestKit.h"
 
+#include "EngineUtils.h"
 #include "Kismet/GameplayStatics.h"
 #include "Zandrel.h"
 #include "ZDCharacter.h"
@@ -148,4 +149,38 @@ TEST(BossInTheGame, FanBoyShowsReverseOnceAndNamesEachWindAndTheOverheat)
     Fan->FanBoyAttack(0.02f, Sector.Player, 0.0f, true);
     EXPECT_EQ(Mode->CenterText, TEXT("HE'S OVERHEATING! SHOOT THE FAN IN HIS FACE FOR TRIPLE DAMAGE!"));
     EXPECT_FLOAT_EQ(Mode->CenterTextDuration, 3.0f);
+}
+
+TEST(BossInTheGame, AFightingBossQueuesItsFirstMinionsEightSecondsIn)
+{
+    FSectorTwo Sector;
+    ASSERT_TRUE(Sector.IsReady());
+    Sector.Player->bGodMode = true;
+    AZDEnemy* Boss = AZDEnemy::SpawnEnemy(Sector.Run.Harness.GetWorld(), EZDEnemyKind::Boss,
+                                          Sector.Level->RandomRoomPoint(Sector.Core, 0.0f), 0.0f);
+    ASSERT_NE(Boss, nullptr);
+    Boss->WakeEnemy();
+    Boss->RoomIndex = Sector.Core;
+    // Queued or already standing: the level may have spawned some by the time we look.
+    auto CountCalled = [&Sector]
+    {
+        int32 Count = 0;
+        for (const FZDPendingSpawn& Spawn : Sector.Level->PendingSpawns)
+        {
+            Count += Spawn.Kind == EZDEnemyKind::Bitling && Spawn.RoomIndex == Sector.Core ? 1 : 0;
+        }
+        for (TActorIterator<AZDEnemy> It(Sector.Run.Harness.GetWorld()); It; ++It)
+        {
+            Count += It->Kind == EZDEnemyKind::Bitling && It->RoomIndex == Sector.Core ? 1 : 0;
+        }
+        return Count;
+    };
+    const int32 Before = CountCalled();
+
+    // The boss's own frames drive the call, wherever the chase takes it.
+    Sector.Run.StepSeconds(7.8);
+    EXPECT_EQ(CountCalled(), Before);
+    Sector.Run.StepSeconds(0.8);
+    EXPECT_EQ(CountCalled() - Before, 3);
+    EXPECT_EQ(Sector.CountPopups(TEXT("MINIONS, ATTACK!")), 1);
 }
