@@ -74,8 +74,14 @@ void CreateCollisionObject(UPrimitiveComponent& Primitive, FCollisionScene& Scen
 
 bool CollidesInWorld(const UPrimitiveComponent& Primitive)
 {
+    // ShouldCollideInWorld with the owner looked up once: every collider registration, resize
+    // and collision object creation asks this.
+    if (!Primitive.IsQueryCollisionEnabled())
+    {
+        return false;
+    }
     const AActor* OwnerActor = Primitive.GetOwner();
-    return Primitive.ShouldCollideInWorld() && !(OwnerActor && OwnerActor->IsActorBeingDestroyed());
+    return !OwnerActor || (OwnerActor->GetActorEnableCollision() && !OwnerActor->IsActorBeingDestroyed());
 }
 }
 
