@@ -425,12 +425,3 @@ bool AZDEnemy::IsBehindEnemy(const FVector& Point) const
     const FVector Forward = GetActorForwardVector().GetSafeNormal2D();
     return FVector::DotProduct(ToPoint, Forward) < -0.2;
 }
-
-// Until the floor script keeps its spotted count and banner, a spotted room only sounds its alarm.
-void AZDLevel::OnRoomSpotted(int32 RoomIndex)
-{
-    if (Rooms.IsValidIndex(RoomIndex) && Rooms[RoomIndex].AlarmTimer < 0.0f)
-    {
-        Rooms[RoomIndex].AlarmTimer = 0.0f;
-    }
-}

@@ -125,6 +125,10 @@ void AZDLevel::Tick(float DeltaSeconds)
     const UZDGameInstance* GameInstance = GetZDGameInstance(this);
     const float LevelOffset = GameInstance ? (GameInstance->GetEnemyLevelScale() - 1.0f) * 4.0f : 0.0f;
     TickPendingSpawns(DeltaSeconds, LevelOffset);
+    if (bFloorOne)
+    {
+        FloorOneTick(DeltaSeconds);
+    }
 
     for (int32 RoomIndex = 0; RoomIndex < Rooms.Num(); ++RoomIndex)
     {
@@ -327,10 +331,6 @@ void AZDLevel::BuildSector(int32 InSector)
 void AZDLevel::BuildFloorOne()
 {
     GSolidVoxelLook = true;
-}
-
-void AZDLevel::OnFloorPickup(EZDPickupKind /*Kind*/, int32 /*WeaponIndex*/)
-{
 }
 
 void AZDLevel::BuildGeometry()

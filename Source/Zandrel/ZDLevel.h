@@ -152,6 +152,10 @@ public:
     int32 ElevatorIndex = -1;
     TWeakObjectPtr<AZDDoor> ElevatorDoor;
     TArray<TWeakObjectPtr<AZDVoxelVolume>> Rigs;
+    // The ore block labelled 7F3 that wakes DOT.
+    TWeakObjectPtr<AZDVoxelVolume> WhackBlock;
+    // Spilled coolant that hurts the player.
+    TArray<FBox> HazardBoxes;
 
     // Story-floor state the floor script keeps and the HUD reads.
     float Coolant = 80.0f;
@@ -163,6 +167,14 @@ public:
     int32 TimesSpotted = 0;
     // Seconds of floor play, not counting the intro.
     float FloorTime = 0.0f;
+    // Baton hits on the whack block while DOT sleeps.
+    int32 WhackCount = 0;
+    // Seconds to the next announcer line; it runs down while DOT sleeps as well.
+    float AnnouncerTimer = 40.0f;
+    // Seconds before a spotted alarm may show its banner again.
+    float SpottedCooldown = 0.0f;
+    // The SECURITY OFFICE guard, woken when the player takes the zap pistol off his desk.
+    TWeakObjectPtr<AZDEnemy> SleepingGuard;
 
     TArray<FZDPendingSpawn> PendingSpawns;
     // Where the player starts; the game mode puts its player start here.
@@ -173,8 +185,17 @@ public:
 
     const FLinearColor& PaletteColor(int32 ColorIndex) const;
 
-    // A voxel wall the melee whacked, on any level. Nothing reacts to it yet.
-    void OnBlockWhacked(AZDVoxelVolume* HitVolume, const FVector& HitLocation) {}
+    // The story floor's script (ZDStoryFloorScript.cpp).
+    // Per frame on the story floor: prompts, coolant, rigs, hazards, alarm lights and the announcer.
+    void FloorOneTick(float DeltaSeconds);
+    // A voxel volume the melee whacked, on any level; only the whack block counts, while DOT sleeps.
+    void OnBlockWhacked(AZDVoxelVolume* HitVolume, const FVector& HitLocation);
+    // The floor's thirty-one workers; the last step of the floor's build.
+    void PlaceFloorOneWorkers();
+    // An active, unaware worker at cell (X, Y); patrol and focus points in cells, a zero focus for
+    // none. Null when the spawn fails.
+    AZDEnemy* PlaceWorker(EZDEnemyKind Kind, float X, float Y, uint8 InActivity, const TArray<FVector>& InPatrolPoints,
+                          const FVector& InFocus);
 
 private:
     AZDVoxelVolume* SpawnSolidVolume(const FVector& Corner, const FIntVector& Size, const FLinearColor& InColor,
@@ -188,3 +209,6 @@ private:
     // Flow-field scratch, kept so a rebuild does not allocate.
     TArray<int32> FlowQueue;
 };
+
+// The story floor's announcer lines, in the order the draws index them.
+extern const TCHAR* const AnnouncerLines[6];
