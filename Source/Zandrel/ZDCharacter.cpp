@@ -302,7 +302,17 @@ void AZDCharacter::Tick(float DeltaSeconds)
     GunRoot->SetRelativeLocation(
         FVector(24.0f - 6.0f * GunKick, 10.0f + Sy, -10.0f + Sz + 1.5f * GunKick - 28.0f * SwapAlpha));
     GunRoot->SetRelativeRotation(FRotator(30.0f * SwapAlpha - 6.0f * GunKick, 0.0f, 0.0f));
-    GunRoot->SetVisibility(AimAlpha < 0.7f && !bWeaponsHidden && OwnedWeapons != 0 && SwingAlpha <= 0.0f);
+    // The parts' own flags decide what is drawn; those beyond the model's box count stay hidden.
+    const bool bGunInView = AimAlpha < 0.7f && !bWeaponsHidden && OwnedWeapons != 0 && SwingAlpha <= 0.0f;
+    GunRoot->SetVisibility(bGunInView);
+    const int32 ModelParts = FMath::Min(GunParts.Num(), Weapon.Shape.Num());
+    for (int32 Index = 0; Index < ModelParts; ++Index)
+    {
+        if (GunParts[Index])
+        {
+            GunParts[Index]->SetVisibility(bGunInView);
+        }
+    }
 
     MeleeCooldown -= Dt;
     SwingAlpha = FMath::Max(SwingAlpha - 3.2f * Dt, 0.0f);

@@ -1,5 +1,5 @@
 // Hits with difficulty, god mode and knockback; the run state in and out; weapons given;
-// shake and the field of view; the melee root's visibility.
+// shake and the field of view; what of the gun and the melee models is in view.
 #include "Camera/CameraComponent.h"
 #include "Components/StaticMeshComponent.h"
 #include "Engine/World.h"
@@ -8,6 +8,7 @@
 #include "ZDCharacter.h"
 #include "ZDGameInstance.h"
 #include "ZDLevel.h"
+#include "ZDWeapons.h"
 
 TEST_F(FPlayerArenaTest, HitsScaleWithDifficultySpareGodModeAndKnockBack)
 {
@@ -196,6 +197,44 @@ TEST_F(FPlayerArenaTest, TheMeleeRootShowsAndHidesItsPartsWithIt)
     Player->bWeaponsHidden = false;
     Step();
     EXPECT_TRUE(Part->IsVisible());
+}
+
+TEST_F(FPlayerArenaTest, TheGunModelIsDrawnOnlyWhileTheGunIsInHand)
+{
+    ASSERT_NE(SpawnPlayer(0.0, -1500.0), nullptr);
+    const struct
+    {
+        const char* Name;
+        bool bArmed;
+        bool bHidden;
+        float Swing;
+        bool bInView;
+    } Cases[] = {
+        {"no gun: the baton alone", false, false, 0.0f, false},
+        {"armed", true, false, 0.0f, true},
+        {"weapons hidden", true, true, 0.0f, false},
+        {"mid swing", true, false, 1.0f, false},
+        {"armed again", true, false, 0.0f, true},
+    };
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Name);
+        if (Case.bArmed)
+        {
+            Player->GiveAllWeapons();
+        }
+        Player->bWeaponsHidden = Case.bHidden;
+        Player->SwingAlpha = Case.Swing;
+        Step();
+        const int32 ModelParts = GetWeaponDef(Player->CurrentWeapon).Shape.Num();
+        const TArray<TObjectPtr<UStaticMeshComponent>>& Parts = Player->GetGunParts();
+        ASSERT_GT(Parts.Num(), ModelParts);
+        for (int32 Index = 0; Index < Parts.Num(); ++Index)
+        {
+            SCOPED_TRACE(Index);
+            EXPECT_EQ(Parts[Index]->IsVisible(), Case.bInView && Index < ModelParts);
+        }
+    }
 }
 
 TEST_F(FPlayerArenaTest, TeleportGoesToAPointOfTheRoomRaisedAndIgnoresUnknownRooms)
