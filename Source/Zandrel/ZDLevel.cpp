@@ -328,11 +328,6 @@ void AZDLevel::BuildSector(int32 InSector)
     AddWallTrims();
 }
 
-void AZDLevel::BuildFloorOne()
-{
-    GSolidVoxelLook = true;
-}
-
 void AZDLevel::BuildGeometry()
 {
     if (Rooms.Num() == 0)

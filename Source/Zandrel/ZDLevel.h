@@ -59,6 +59,17 @@ struct FZDRoom
 // The nine room colours; a room takes RoomPalette[(colour index + PaletteOffset) mod 9].
 extern const FLinearColor RoomPalette[9];
 
+// The story floor's slabs, ceilings, walls and lintels: emptied at each story-floor build and
+// skipped by obstacle registration. Entries of an unloaded floor match nothing.
+extern TSet<TWeakObjectPtr<AZDVoxelVolume>> StructureVolumes;
+
+// Story-floor shapes; coordinates are voxels of the shaped volume (see ZDStoryFloor.cpp).
+struct FZDVoxelSample;
+FZDVoxelSample FloorSample(uint8 Theme, int32 X, int32 Y);
+FZDVoxelSample ThemeWallSample(uint8 Theme, int32 U, int32 H, int32 WallHeight);
+FZDVoxelSample RigShapeSample(int32 U, int32 V, int32 Z);
+FZDVoxelSample CallPanelSample(int32 U, int32 V, int32 Z);
+
 // The rooms of the current sector or floor and everything built from them. The game mode
 // spawns one per level and asks it to build one of the story floor, a sector or the look test.
 UCLASS()
@@ -126,6 +137,8 @@ public:
     void AddThemedBox(const FVector& Location, const FIntVector& Dims, int32 RoomIndex, bool bAlongX, int32 ZOffset);
     void RegisterObstacles();
     AZDVoxelVolume* AddRig(int32 X, int32 Y, int32 Facing);
+    // The floor's furniture, posters, signs, rigs, spills and pickups.
+    void BuildFloorOneProps();
     // The story floor's reaction to a collected pickup; nothing outside the story floor.
     void OnFloorPickup(EZDPickupKind Kind, int32 WeaponIndex);
 
@@ -206,6 +219,8 @@ private:
     void SpawnDoor(int32 RoomIndex, const FVector& Corner, const FIntVector& PanelSize);
     void SetRoomDoorsLocked(const FZDRoom& Room, bool bLocked);
     void TickPendingSpawns(float DeltaSeconds, float LevelOffset);
+    // The story floor's doors and lintels where corridors meet rooms.
+    void BuildFloorOneDoors();
     // Flow-field scratch, kept so a rebuild does not allocate.
     TArray<int32> FlowQueue;
 };
