@@ -1,5 +1,5 @@
-// Building a whole sector (volumes, colliders, floors, doors and the collision objects the
-// platform makes for them) and the flow-field rebuild over the sector's grid.
+// Building a whole sector or the story floor (volumes, colliders, floors, doors and the collision
+// objects the platform makes for them) and the flow-field rebuild over the sector's grid.
 #include "CoreMinimal.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
@@ -49,7 +49,8 @@ void DestroyAllBut(const std::set<AActor*>& Keep)
     GetHarness().StepFrames(1);
 }
 
-void BM_BuildSectorTwo(benchmark::State& State)
+// A fresh level built per iteration, the collision objects included; tearing it down is not timed.
+void MeasureLevelBuild(benchmark::State& State, void (*Build)(AZDLevel&))
 {
     UWorld* World = GetWorld();
     const std::set<AActor*> Before = LiveActors();
@@ -57,7 +58,7 @@ void BM_BuildSectorTwo(benchmark::State& State)
     for (auto _ : State)
     {
         AZDLevel* Level = World->SpawnActor<AZDLevel>(FVector::ZeroVector, FRotator::ZeroRotator);
-        Level->BuildSector(2);
+        Build(*Level);
         World->FlushCollisionObjects();
         State.PauseTiming();
         Actors = int64(LiveActors().size() - Before.size());
@@ -66,7 +67,19 @@ void BM_BuildSectorTwo(benchmark::State& State)
     }
     State.counters["actors"] = double(Actors);
 }
+
+void BM_BuildSectorTwo(benchmark::State& State)
+{
+    MeasureLevelBuild(State, [](AZDLevel& Level) { Level.BuildSector(2); });
+}
 BENCHMARK(BM_BuildSectorTwo)->Unit(benchmark::kMillisecond);
+
+// The story floor: structure, dressing and obstacle registration.
+void BM_BuildFloorOne(benchmark::State& State)
+{
+    MeasureLevelBuild(State, [](AZDLevel& Level) { Level.BuildFloorOne(); });
+}
+BENCHMARK(BM_BuildFloorOne)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateFlowField(benchmark::State& State)
 {

@@ -19,6 +19,8 @@ protected:
         {
             return;
         }
+        // The game boots onto the story floor; these cases start from an empty sector.
+        Level->bFloorOne = false;
         Level->Rooms.Reset();
         Level->PendingSpawns.Reset();
         Level->CurrentRoom = -1;
