@@ -43,6 +43,8 @@ TEST(ConsoleEnemies, SpawnCapsAtThirtyInARowAheadAndAnswersUsageAndUnknownKinds)
               FString(TEXT("Unknown enemy. Try bitling, grunt, zapper, chonk, zipper or boss.")));
     EXPECT_EQ(WorldEnemies(World).Num(), 0);
 
+    // Clear of the story floor's furniture, which would nudge spawns aside.
+    Player->SetActorLocation(FVector(-20000.0, 0.0, Player->GetActorLocation().Z));
     const FVector Base = Player->GetRootComponent()->GetComponentLocation();
     EXPECT_EQ(Run.Run(TEXT("spawn GRUNT 50")), FString(TEXT("Spawned 30 grunt.")));
     const TArray<AZDEnemy*> Grunts = WorldEnemies(World);

@@ -74,10 +74,11 @@ TEST_F(EnemyDeath, HeadBonkShowsItsPopupAndFiveGoldStarsAndASecondHeadShotKills)
     ASSERT_NE(Grunt, nullptr);
     const int32 Head = FirstVoxelOfPart(*Grunt, ZDEnemyPart::Head);
     ASSERT_NE(Head, INDEX_NONE);
-    int32 FlashesBefore = 0;
+    // Flashes already lit, such as the story floor's pickups appearing, are not stars.
+    TSet<AZDFlash*> FlashesBefore;
     for (TActorIterator<AZDFlash> It(World()); It; ++It)
     {
-        ++FlashesBefore;
+        FlashesBefore.Add(*It);
     }
     Grunt->EnemyTakeDamage(Grunt->EnemyVoxelWorldPoint(Head), FVector(1.0, 0.0, 0.0), 1.4f, 0.0f, Head);
     EXPECT_NEAR(Grunt->Health, 4.0f - 2.8f, 1e-5);
@@ -91,9 +92,12 @@ TEST_F(EnemyDeath, HeadBonkShowsItsPopupAndFiveGoldStarsAndASecondHeadShotKills)
     TArray<FVector> Stars;
     for (TActorIterator<AZDFlash> It(World()); It; ++It)
     {
-        Stars.Add(It->GetActorLocation());
+        if (!FlashesBefore.Contains(*It))
+        {
+            Stars.Add(It->GetActorLocation());
+        }
     }
-    ASSERT_EQ(Stars.Num() - FlashesBefore, 5);
+    ASSERT_EQ(Stars.Num(), 5);
     for (const FVector& Star : Stars)
     {
         EXPECT_NEAR(FVector::Dist(Star, B), 30.0, 1e-3);
