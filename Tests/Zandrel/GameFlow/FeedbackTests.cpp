@@ -5,6 +5,7 @@
 #include "Kismet/GameplayStatics.h"
 #include "Zandrel.h"
 #include "ZDGameMode.h"
+#include "ZDLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,9 @@ TEST(GameFlowScore, BannersReplaceTheirSizeAndCentreTextFades)
     ASSERT_EQ(Mode->Banners.Num(), 2);
     EXPECT_EQ(Mode->Banners[0].Text, TEXT("small"));
     EXPECT_EQ(Mode->Banners[1].Text, TEXT("BIG TWO"));
+    // The floor's own prompts would take the banners and the centre text meanwhile.
+    ASSERT_NE(Mode->GetLevel(), nullptr);
+    Mode->GetLevel()->bFloorOne = false;
     Play.Run.StepFrames(61);
     ASSERT_EQ(Mode->Banners.Num(), 1);
     EXPECT_EQ(Mode->Banners[0].Text, TEXT("BIG TWO"));

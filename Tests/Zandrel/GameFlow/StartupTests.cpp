@@ -79,7 +79,8 @@ TEST(GameFlowStartup, SwitchesChooseTitleFloorOrLookTest)
         if (Case.bTitle)
         {
             EXPECT_TRUE(Mode->Menu->bTitleMode);
-            EXPECT_TRUE(Mode->Banners.IsEmpty());
+            // No floor banner under the title (the floor's first room may name itself).
+            EXPECT_EQ(FindBanner(*Mode, true), nullptr);
             EXPECT_EQ(Run.PlaysOf(TEXT("SFX_WeaponSwap")).size(), 1u);
         }
         else
