@@ -36,7 +36,10 @@ void StoryFloor::SetUp()
         Controller->SetControlRotation(FRotator::ZeroRotator);
     }
     PutPlayer(Park);
-    UseTestLayout();
+    if (bTestLayout)
+    {
+        UseTestLayout();
+    }
 }
 
 void StoryFloor::UseTestLayout()

@@ -38,6 +38,8 @@ protected:
     // Frames with every hit-stop cut short, so game time runs at the fixed step.
     void Step(int32 Frames);
 
+    // Off: the floor stays as its build made it (the player still parked, its enemies kept).
+    bool bTestLayout = true;
     FGameFlowRun Run;
     AZDLevel* Level = nullptr;
     AZDCharacter* Player = nullptr;
