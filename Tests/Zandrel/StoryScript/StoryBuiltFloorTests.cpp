@@ -8,7 +8,7 @@
 #include "ZDLevel.h"
 #include "ZDPickup.h"
 
-class StoryBuiltFloor : public StoryFloor
+class StoryBuiltFloor : public StoryScript
 {
 protected:
     StoryBuiltFloor() { bTestLayout = false; }
@@ -30,7 +30,7 @@ TEST_F(StoryBuiltFloor, TheBuiltFloorAnnouncesItsRoomsAndTheKeyOpensItsElevator)
     ASSERT_TRUE(Level->bFloorOne);
     for (const FCase& Case : Rooms)
     {
-        ASSERT_TRUE(Level->Rooms.IsValidIndex(Level->*Case.Index)) << Case.Name;
+        ASSERT_TRUE(Level->Rooms.IsValidIndex(Level->*Case.Index)) << FString(Case.Name).ToUtf8();
         EXPECT_EQ(Level->Rooms[Level->*Case.Index].Name, Case.Name);
     }
 

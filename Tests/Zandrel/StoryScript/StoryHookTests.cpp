@@ -51,7 +51,7 @@ TArray<AZDEnemy*> AllEnemies(UWorld* World)
 }
 }
 
-TEST_F(StoryFloor, TheThirdWhackOfTheBlockWakesDotAndNothingElseCounts)
+TEST_F(StoryScript, TheThirdWhackOfTheBlockWakesDotAndNothingElseCounts)
 {
     const FVector Hit(-15000.0, -15000.0, 40.0);
     AZDVoxelVolume* Block = AddBlock(FVector(-15050.0, -15050.0, 0.0), FIntVector(10, 10, 10));
@@ -103,7 +103,7 @@ TEST_F(StoryFloor, TheThirdWhackOfTheBlockWakesDotAndNothingElseCounts)
     EXPECT_EQ(CountPlaysOf(TEXT("SFX_SpawnIn")), 0);
 }
 
-TEST_F(StoryFloor, WhacksCountOnlyOnTheStoryFloor)
+TEST_F(StoryScript, WhacksCountOnlyOnTheStoryFloor)
 {
     AZDVoxelVolume* Block = AddBlock(FVector(-15050.0, -15050.0, 0.0), FIntVector(4, 4, 4));
     Level->WhackBlock = Block;
@@ -116,7 +116,7 @@ TEST_F(StoryFloor, WhacksCountOnlyOnTheStoryFloor)
     EXPECT_EQ(Level->bAwake, 0);
 }
 
-TEST_F(StoryFloor, TheBatonWakesDotOnTheThirdSwingAtTheBlock)
+TEST_F(StoryScript, TheBatonWakesDotOnTheThirdSwingAtTheBlock)
 {
     PutPlayer(FVector(-15000.0, -15000.0, 100.0));
     Step(1);
@@ -135,7 +135,7 @@ TEST_F(StoryFloor, TheBatonWakesDotOnTheThirdSwingAtTheBlock)
     EXPECT_NE(FindBanner(WakeBanner), nullptr);
 }
 
-TEST_F(StoryFloor, PickupsOnTheStoryFloorPromptAndTheBlueKeyOpensTheElevator)
+TEST_F(StoryScript, PickupsOnTheStoryFloorPromptAndTheBlueKeyOpensTheElevator)
 {
     AZDDoor* Door = World()->SpawnActor<AZDDoor>(FVector(-15000.0, -15000.0, 0.0), FRotator::ZeroRotator);
     ASSERT_NE(Door, nullptr);
@@ -192,7 +192,7 @@ TEST_F(StoryFloor, PickupsOnTheStoryFloorPromptAndTheBlueKeyOpensTheElevator)
     EXPECT_TRUE(Level->bHasBlueKey);
 }
 
-TEST_F(StoryFloor, TakingThePistolWakesTheSleepingGuardAndHisRoom)
+TEST_F(StoryScript, TakingThePistolWakesTheSleepingGuardAndHisRoom)
 {
     const FZDRoom& Office = Level->Rooms[Level->SecurityOfficeIndex];
     const float X = float(Office.X0) + 3.0f;
@@ -217,7 +217,7 @@ TEST_F(StoryFloor, TakingThePistolWakesTheSleepingGuardAndHisRoom)
     EXPECT_FALSE(Mode()->CenterText.IsEmpty());
 }
 
-TEST_F(StoryFloor, ASpottedRoomSoundsItsAlarmAndTheBannerWaitsEightSeconds)
+TEST_F(StoryScript, ASpottedRoomSoundsItsAlarmAndTheBannerWaitsEightSeconds)
 {
     const int32 Break = Level->BreakRoomIndex;
     const int32 Pumps = Level->CoolantPumpsIndex;
@@ -258,7 +258,7 @@ TEST_F(StoryFloor, ASpottedRoomSoundsItsAlarmAndTheBannerWaitsEightSeconds)
     EXPECT_EQ(CountPlaysOf(TEXT("SFX_Lockdown")), 1);
 }
 
-TEST_F(StoryFloor, AWorkerStandsActiveAndUnawareAtItsCellWithPointsInCells)
+TEST_F(StoryScript, AWorkerStandsActiveAndUnawareAtItsCellWithPointsInCells)
 {
     AZDEnemy* Walker = Level->PlaceWorker(EZDEnemyKind::Zapper, -150.5f, -195.25f, 2,
                                           {FVector(-150.5, -195.25, 0.0), FVector(-145.0, -195.25, 0.0)},
@@ -283,7 +283,7 @@ TEST_F(StoryFloor, AWorkerStandsActiveAndUnawareAtItsCellWithPointsInCells)
     EXPECT_EQ(Level->PlaceWorker(EZDEnemyKind(200), -150.0f, -190.0f, 1, {}, FVector::ZeroVector), nullptr);
 }
 
-TEST_F(StoryFloor, WorkersTakeTheDifficultysLevelAsSpawnedEnemiesDo)
+TEST_F(StoryScript, WorkersTakeTheDifficultysLevelAsSpawnedEnemiesDo)
 {
     const EZDDifficulty Difficulties[] = {EZDDifficulty::Easy, EZDDifficulty::Normal, EZDDifficulty::Hard};
     for (const EZDDifficulty Difficulty : Difficulties)
@@ -301,7 +301,7 @@ TEST_F(StoryFloor, WorkersTakeTheDifficultysLevelAsSpawnedEnemiesDo)
     }
 }
 
-TEST_F(StoryFloor, TheFloorsThirtyOneWorkersAndTheSleepingGuard)
+TEST_F(StoryScript, TheFloorsThirtyOneWorkersAndTheSleepingGuard)
 {
     Level->PlaceFloorOneWorkers();
     const TArray<AZDEnemy*> Workers = AllEnemies(World());
@@ -361,7 +361,7 @@ TEST_F(StoryFloor, TheFloorsThirtyOneWorkersAndTheSleepingGuard)
     EXPECT_EQ(Grunt->Activity, 5);
 }
 
-TEST_F(StoryFloor, TheExitPadEndsTheFloorAndReturnsToTheTitleEightSecondsLater)
+TEST_F(StoryScript, TheExitPadEndsTheFloorAndReturnsToTheTitleEightSecondsLater)
 {
     const FVector Pad = RoomMiddle(Level->ElevatorIndex) - FVector(0.0, 0.0, 50.0);
     ASSERT_NE(AZDPickup::SpawnPickup(World(), EZDPickupKind::Exit, Pad, 0), nullptr);

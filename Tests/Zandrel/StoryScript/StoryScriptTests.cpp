@@ -36,7 +36,7 @@ int32 CountFlashes(UWorld* World)
 }
 }
 
-TEST_F(StoryFloor, TheLevelUpdateRunsTheScriptOnlyOnTheStoryFloor)
+TEST_F(StoryScript, TheLevelUpdateRunsTheScriptOnlyOnTheStoryFloor)
 {
     Step(6);
     EXPECT_NEAR(Level->FloorTime, 6.0f / 60.0f, 1e-5f);
@@ -47,7 +47,7 @@ TEST_F(StoryFloor, TheLevelUpdateRunsTheScriptOnlyOnTheStoryFloor)
     EXPECT_FLOAT_EQ(Level->FloorTime, Before);
 }
 
-TEST_F(StoryFloor, NothingRunsDuringTheIntroForADeadPlayerOrWithoutAPlayer)
+TEST_F(StoryScript, NothingRunsDuringTheIntroForADeadPlayerOrWithoutAPlayer)
 {
     Level->bCoolantDraining = true;
     Mode()->IntroTimer = 0.0f;
@@ -73,7 +73,7 @@ TEST_F(StoryFloor, NothingRunsDuringTheIntroForADeadPlayerOrWithoutAPlayer)
     EXPECT_FLOAT_EQ(Level->FloorTime, 1.0f);
 }
 
-TEST_F(StoryFloor, TheTutorialRepeatsOnEveryUpdateStrictlyBetweenHalfASecondAndOne)
+TEST_F(StoryScript, TheTutorialRepeatsOnEveryUpdateStrictlyBetweenHalfASecondAndOne)
 {
     // Steps of 1/8 s land exactly on 0.5 and 1.0, which are both outside.
     int32 Prompts = 0;
@@ -102,7 +102,7 @@ TEST_F(StoryFloor, TheTutorialRepeatsOnEveryUpdateStrictlyBetweenHalfASecondAndO
     EXPECT_TRUE(Mode()->NoticeText.IsEmpty());
 }
 
-TEST_F(StoryFloor, FirstEntryIntoEachStoryRoomShowsItsBannerAndPrompt)
+TEST_F(StoryScript, FirstEntryIntoEachStoryRoomShowsItsBannerAndPrompt)
 {
     struct FCase
     {
@@ -159,7 +159,7 @@ TEST_F(StoryFloor, FirstEntryIntoEachStoryRoomShowsItsBannerAndPrompt)
     }
 }
 
-TEST_F(StoryFloor, CorridorsAndPromptsAlreadyServedAreMarkedVisitedQuietly)
+TEST_F(StoryScript, CorridorsAndPromptsAlreadyServedAreMarkedVisitedQuietly)
 {
     Level->FloorTime = 5.0f;
     Level->CurrentRoom = Corridor;
@@ -190,7 +190,7 @@ TEST_F(StoryFloor, CorridorsAndPromptsAlreadyServedAreMarkedVisitedQuietly)
     EXPECT_FALSE(Mode()->CenterText.IsEmpty());
 }
 
-TEST_F(StoryFloor, EnteringTheRoomsByWalkingAnnouncesThemAsTheLevelFindsThePlayer)
+TEST_F(StoryScript, EnteringTheRoomsByWalkingAnnouncesThemAsTheLevelFindsThePlayer)
 {
     PutPlayer(RoomMiddle(Level->ElevatorIndex));
     Step(2);
@@ -200,7 +200,7 @@ TEST_F(StoryFloor, EnteringTheRoomsByWalkingAnnouncesThemAsTheLevelFindsThePlaye
     EXPECT_NE(FindBanner(TEXT("ELEVATOR")), nullptr);
 }
 
-TEST_F(StoryFloor, CoolantDrainsOnlyWhileDrainingAndClampsAtZeroWithAnOverheat)
+TEST_F(StoryScript, CoolantDrainsOnlyWhileDrainingAndClampsAtZeroWithAnOverheat)
 {
     Level->FloorOneTick(10.0f);
     EXPECT_FLOAT_EQ(Level->Coolant, 80.0f);
@@ -238,7 +238,7 @@ TEST_F(StoryFloor, CoolantDrainsOnlyWhileDrainingAndClampsAtZeroWithAnOverheat)
     EXPECT_EQ(Fresh->bAwake, 0);
 }
 
-class StoryRigs : public StoryFloor
+class StoryRigs : public StoryScript
 {
 protected:
     // A 10 x 10 x 10 block of 1000 voxels in the COOLANT PUMPS, the rigs side by side 400 apart.
@@ -368,7 +368,7 @@ TEST_F(StoryRigs, ASmashIsHeardByTheWorkersAround)
     EXPECT_GE(Far->Suspicion, 0.6f);
 }
 
-TEST_F(StoryFloor, HazardBoxesHurtThirtyPerSecondWhenThePointBelowThePlayerIsStrictlyInside)
+TEST_F(StoryScript, HazardBoxesHurtThirtyPerSecondWhenThePointBelowThePlayerIsStrictlyInside)
 {
     const FVector P(-15000.0, -15000.0, 100.0);
     struct FCase
@@ -427,7 +427,7 @@ void ExpectColour(const FColor& Actual, const FColor& Expected)
 }
 }
 
-TEST_F(StoryFloor, AnAlarmPulsesTheRoomLightsTowardRedForNineSecondsAndPutsThemBack)
+TEST_F(StoryScript, AnAlarmPulsesTheRoomLightsTowardRedForNineSecondsAndPutsThemBack)
 {
     FZDRoom& Room = Level->Rooms[Level->BreakRoomIndex];
     Room.LightColor = FColor(255, 236, 205, 255);
@@ -465,7 +465,7 @@ TEST_F(StoryFloor, AnAlarmPulsesTheRoomLightsTowardRedForNineSecondsAndPutsThemB
     EXPECT_EQ(Light->LightColor, FColor(0, 0, 255, 255));
 }
 
-TEST_F(StoryFloor, TheAnnouncerSpeaksAtFortySecondsAndEveryFortyFiveToSeventyAfter)
+TEST_F(StoryScript, TheAnnouncerSpeaksAtFortySecondsAndEveryFortyFiveToSeventyAfter)
 {
     Level->bAwake = 1;
     TArray<float> Times;
@@ -493,7 +493,7 @@ TEST_F(StoryFloor, TheAnnouncerSpeaksAtFortySecondsAndEveryFortyFiveToSeventyAft
     }
 }
 
-TEST_F(StoryFloor, TheAnnouncerDrawsItsDelayAndThenItsLine)
+TEST_F(StoryScript, TheAnnouncerDrawsItsDelayAndThenItsLine)
 {
     Level->bAwake = 1;
     // Seeds whose second draw picks each line.
@@ -522,7 +522,7 @@ TEST_F(StoryFloor, TheAnnouncerDrawsItsDelayAndThenItsLine)
     }
 }
 
-TEST_F(StoryFloor, WhileDotSleepsTheAnnouncerWaitsAndSpeaksOnTheFirstUpdateAfterWaking)
+TEST_F(StoryScript, WhileDotSleepsTheAnnouncerWaitsAndSpeaksOnTheFirstUpdateAfterWaking)
 {
     AZDVoxelVolume* Block = AddBlock(FVector(-15000.0, -15000.0, 0.0), FIntVector(4, 4, 4));
     Level->WhackBlock = Block;

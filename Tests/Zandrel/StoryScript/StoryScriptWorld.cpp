@@ -11,9 +11,9 @@
 #include "ZDLevel.h"
 #include "ZDVoxelVolume.h"
 
-const FVector StoryFloor::Park(-30000.0, -30000.0, 300.0);
+const FVector StoryScript::Park(-30000.0, -30000.0, 300.0);
 
-void StoryFloor::SetUp()
+void StoryScript::SetUp()
 {
     ASSERT_TRUE(Run.Start());
     ASSERT_EQ(Run.StepFrames(2), 2);
@@ -42,7 +42,7 @@ void StoryFloor::SetUp()
     }
 }
 
-void StoryFloor::UseTestLayout()
+void StoryScript::UseTestLayout()
 {
     for (TActorIterator<AZDEnemy> It(World()); It; ++It)
     {
@@ -93,7 +93,7 @@ void StoryFloor::UseTestLayout()
     ClearFeedback();
 }
 
-void StoryFloor::ClearFeedback()
+void StoryScript::ClearFeedback()
 {
     AZDGameMode* GameMode = Mode();
     GameMode->CenterText.Empty();
@@ -109,7 +109,7 @@ void StoryFloor::ClearFeedback()
     }
 }
 
-const FZDBanner* StoryFloor::FindBanner(const FString& Text) const
+const FZDBanner* StoryScript::FindBanner(const FString& Text) const
 {
     for (const FZDBanner& Banner : Mode()->Banners)
     {
@@ -121,18 +121,18 @@ const FZDBanner* StoryFloor::FindBanner(const FString& Text) const
     return nullptr;
 }
 
-FVector StoryFloor::RoomMiddle(int32 RoomIndex) const
+FVector StoryScript::RoomMiddle(int32 RoomIndex) const
 {
     const FZDRoom& Room = Level->Rooms[RoomIndex];
     return FVector((Room.X0 + Room.X1) * 50.0, (Room.Y0 + Room.Y1) * 50.0, 100.0);
 }
 
-void StoryFloor::PutPlayer(const FVector& Location)
+void StoryScript::PutPlayer(const FVector& Location)
 {
     Player->SetActorLocation(Location, false, nullptr, ETeleportType::TeleportPhysics);
 }
 
-AZDVoxelVolume* StoryFloor::AddBlock(const FVector& Corner, const FIntVector& Size)
+AZDVoxelVolume* StoryScript::AddBlock(const FVector& Corner, const FIntVector& Size)
 {
     AZDVoxelVolume* Volume = World()->SpawnActor<AZDVoxelVolume>(Corner, FRotator::ZeroRotator);
     if (Volume)
@@ -142,7 +142,7 @@ AZDVoxelVolume* StoryFloor::AddBlock(const FVector& Corner, const FIntVector& Si
     return Volume;
 }
 
-void StoryFloor::Step(int32 Frames)
+void StoryScript::Step(int32 Frames)
 {
     for (int32 Frame = 0; Frame < Frames; ++Frame)
     {

@@ -4,6 +4,7 @@
 // replaced by a small layout of the story rooms far from anything built, with no enemies, the
 // player parked outside every room in noclip and the script's state at its start.
 #include "CoreMinimal.h"
+#include "AudioDevice/RecordingAudioDevice.h"
 #include "GameFlowTestKit.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ class AZDLevel;
 class AZDVoxelVolume;
 struct FZDBanner;
 
-class StoryFloor : public ::testing::Test
+class StoryScript : public ::testing::Test
 {
 protected:
     // Outside every room of the layout and of the built floor.
