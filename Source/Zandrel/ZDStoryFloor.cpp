@@ -371,6 +371,7 @@ void AZDLevel::BuildFloorOne()
     BuildFloorOneStructure();
     BuildFloorOneProps();
     RegisterObstacles();
+    PlaceFloorOneWorkers();
 }
 
 int32 AZDLevel::AddFloorRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 InWallHeight,

@@ -1,8 +1,10 @@
 #include "ConsoleTestRun.h"
 
 #include "Containers/Ticker.h"
+#include "EngineUtils.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "ZDCharacter.h"
+#include "ZDEnemy.h"
 #include "ZDGameInstance.h"
 #include "ZDGameMode.h"
 #include "ZDLevel.h"
@@ -18,6 +20,11 @@ bool FConsoleTestRun::Start()
     if (!Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass()))
     {
         return false;
+    }
+    // The console's enemy commands count only what the tests spawn, not the story floor's workers.
+    for (TActorIterator<AZDEnemy> It(Harness.GetWorld()); It; ++It)
+    {
+        It->Destroy();
     }
     Harness.StepFrames(2);
     return Mode() && !Mode()->bTitleMenu;

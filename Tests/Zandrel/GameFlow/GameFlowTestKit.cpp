@@ -3,7 +3,9 @@
 #include "Audio/EngineAudio.h"
 #include "AudioDevice/RecordingAudioDevice.h"
 #include "Containers/Ticker.h"
+#include "EngineUtils.h"
 #include "UObject/WeakObjectPtrTemplates.h"
+#include "ZDEnemy.h"
 #include "ZDGameInstance.h"
 #include "ZDGameMode.h"
 
@@ -22,8 +24,17 @@ FGameFlowRun::FGameFlowRun(const FString& ExtraCommandLine) : Harness(MakeGameFl
 
 bool FGameFlowRun::Start()
 {
-    return Harness.IsReady() &&
-           Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass(), UZDGameInstance::StaticClass());
+    if (!Harness.IsReady() ||
+        !Harness.StartMap(TEXT("Main"), AZDGameMode::StaticClass(), UZDGameInstance::StaticClass()))
+    {
+        return false;
+    }
+    // The story floor's workers would bark, fight and fill the voice slots; the flow runs without them.
+    for (TActorIterator<AZDEnemy> It(Harness.GetWorld()); It; ++It)
+    {
+        It->Destroy();
+    }
+    return true;
 }
 
 AZDGameMode* FGameFlowRun::Mode() const

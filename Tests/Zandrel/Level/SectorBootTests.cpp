@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(SectorBoot, TheGameModeBuildsSectorTwoOnAResumedReload)
 {
     FGameFlowRun Run;
@@ -66,6 +68,9 @@ TEST(SectorBoot, EnemiesSpawnedInSectorTwoAssembleAndStandInItsRooms)
     ASSERT_GE(Level->Rooms.Num(), 8);
     TArray<AZDEnemy*> Enemies;
     TArray<int32> RoomsOfEnemies;
+    // The spots are drawn from a fixed start, so the story floor's draws before them (its
+    // workers, pickups) do not move them.
+    srand(1);
     for (int32 Kind = 0; Kind < 7; ++Kind)
     {
         // One kind a room, away from the spawn bay the player stands in.

@@ -138,6 +138,11 @@ TEST_F(StoryFloorStructure, SixteenRoomsInTableOrderWithThemes)
 
     EXPECT_EQ(Level->StartPoint, FVector(500.0, 470.0, 100.0));
     EXPECT_EQ(Level->RoomAt(Level->StartPoint), Level->MiningHallIndex);
+
+    // The workers come last, among the props; the security office's guard is remembered.
+    EXPECT_EQ(ActorsOf<AZDEnemy>().Num(), 31);
+    ASSERT_TRUE(Level->SleepingGuard.IsValid());
+    EXPECT_EQ(Level->RoomAt(Level->SleepingGuard->GetActorLocation()), Level->SecurityOfficeIndex);
 }
 
 TEST_F(StoryFloorStructure, GridHasOneEmptyCellAroundTheRooms)
