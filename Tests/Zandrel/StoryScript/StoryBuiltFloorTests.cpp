@@ -7,6 +7,7 @@
 #include "ZDGameMode.h"
 #include "ZDLevel.h"
 #include "ZDPickup.h"
+#include "ZDVoxelVolume.h"
 
 class StoryBuiltFloor : public StoryScript
 {
@@ -52,4 +53,24 @@ TEST_F(StoryBuiltFloor, TheBuiltFloorAnnouncesItsRoomsAndTheKeyOpensItsElevator)
     Level->OnFloorPickup(EZDPickupKind::BlueKey, 0);
     EXPECT_TRUE(Level->bHasBlueKey);
     EXPECT_FALSE(Door->bLocked);
+}
+
+TEST_F(StoryBuiltFloor, TheBuiltFloorHandsTheScriptItsBlockGuardRigsAndPuddles)
+{
+    AZDEnemy* Guard = Level->SleepingGuard.Get();
+    ASSERT_NE(Guard, nullptr);
+    EXPECT_EQ(Guard->Activity, 3);
+    EXPECT_EQ(Level->RoomAt(Guard->GetActorLocation()), Level->SecurityOfficeIndex);
+    EXPECT_FALSE(Level->Rigs.IsEmpty());
+    EXPECT_EQ(Level->HazardBoxes.Num(), 4);
+
+    AZDVoxelVolume* Block = Level->WhackBlock.Get();
+    ASSERT_NE(Block, nullptr);
+    const FVector Hit = Block->GetBounds().GetCenter();
+    for (int32 Whack = 0; Whack < 3; ++Whack)
+    {
+        Level->OnBlockWhacked(Block, Hit);
+    }
+    EXPECT_EQ(Level->bAwake, 1);
+    EXPECT_TRUE(Level->bCoolantDraining);
 }
