@@ -1,5 +1,5 @@
 // The viewport's widgets painted by the frame into the device's UI layer, text through the
-// glyph atlas texture (built only with the UI toolkit).
+// glyph atlas texture (built only with the UI toolkit); an engine shut down at process exit.
 #include "RenderingTestTypes.h"
 #include "SpyRenderDevice.h"
 #include "Harness/EngineTestHarness.h"
@@ -13,6 +13,8 @@
 #include "Widgets/Text/STextBlock.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 TEST(ViewportUI, WidgetsArePaintedIntoTheUILayerWithTheGlyphAtlas)
 {
@@ -70,4 +72,27 @@ TEST(ViewportUI, WidgetsArePaintedIntoTheUILayerWithTheGlyphAtlas)
     {
         FSlateApplication::Shutdown();
     }
+}
+
+// Benchmark programs keep their engine in a function-local static, so it shuts down from its
+// destructor at exit, after the statics made during its frames have been destroyed. Under the
+// address sanitizer a renderer freed that way makes the child exit non-zero.
+TEST(ViewportUIDeathTest, AnEngineShutDownAtProcessExitStillFindsItsUIRenderer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ARenderTestHUD::OnDraw() = nullptr;
+            FEngineRendering::InstallDevice(std::unique_ptr<IRenderDevice>(new FSpyRenderDevice(640, 360)));
+            static FEngineTestHarness Harness;
+            if (!Harness.StartMap(TEXT("Main"), ARenderTestGameMode::StaticClass()))
+            {
+                std::exit(3);
+            }
+            FSlateApplication::Create();
+            FSlateApplication::Get().AddViewportWidget(SNew(STextBlock).Text(FText::FromString(TEXT("BYE"))), 100);
+            Harness.StepFrames(1);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

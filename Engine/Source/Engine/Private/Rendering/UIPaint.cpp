@@ -128,10 +128,12 @@ private:
     int32 AtlasHeight = 0;
 };
 
+// Never destroyed: an engine kept in a static object shuts down from its destructor, which may
+// run after this one's would have, and still hands the renderer back here.
 TSharedPtr<FSlateCanvasRenderer>& CanvasRenderer()
 {
-    static TSharedPtr<FSlateCanvasRenderer> Renderer;
-    return Renderer;
+    static TSharedPtr<FSlateCanvasRenderer>* Renderer = new TSharedPtr<FSlateCanvasRenderer>();
+    return *Renderer;
 }
 }
 
