@@ -334,6 +334,19 @@ void AZDLevel::BuildGeometry()
     {
         return;
     }
+    BuildRoomGrid();
+    BuildFloors();
+    BuildWalls(true);
+    BuildWalls(false);
+    BuildDoors();
+}
+
+void AZDLevel::BuildRoomGrid()
+{
+    if (Rooms.Num() == 0)
+    {
+        return;
+    }
     int32 MinX = Rooms[0].X0;
     int32 MinY = Rooms[0].Y0;
     int32 MaxX = Rooms[0].X1;
@@ -365,11 +378,45 @@ void AZDLevel::BuildGeometry()
             }
         }
     }
+}
 
-    BuildFloors();
-    BuildWalls(true);
-    BuildWalls(false);
-    BuildDoors();
+void AZDLevel::ForEachCorridorJoin(
+    TFunctionRef<void(int32 CorridorIndex, int32 RoomIndex, bool bAlongX, int32 Line, int32 Start, int32 Length)> Visit) const
+{
+    for (int32 C = 0; C < Rooms.Num(); ++C)
+    {
+        if (!Rooms[C].bCorridor)
+        {
+            continue;
+        }
+        for (int32 K = 0; K < Rooms.Num(); ++K)
+        {
+            if (Rooms[K].bCorridor)
+            {
+                continue;
+            }
+            const FZDRoom& Corridor = Rooms[C];
+            const FZDRoom& Room = Rooms[K];
+            if (Corridor.Y1 == Room.Y0 || Corridor.Y0 == Room.Y1)
+            {
+                const int32 Start = FMath::Max(Room.X0, Corridor.X0);
+                const int32 Length = FMath::Min(Room.X1, Corridor.X1) - Start;
+                if (Length > 0)
+                {
+                    Visit(C, K, true, Corridor.Y1 == Room.Y0 ? Room.Y0 : Room.Y1, Start, Length);
+                }
+            }
+            else if (Corridor.X1 == Room.X0 || Corridor.X0 == Room.X1)
+            {
+                const int32 Start = FMath::Max(Room.Y0, Corridor.Y0);
+                const int32 Length = FMath::Min(Room.Y1, Corridor.Y1) - Start;
+                if (Length > 0)
+                {
+                    Visit(C, K, false, Corridor.X1 == Room.X0 ? Room.X0 : Room.X1, Start, Length);
+                }
+            }
+        }
+    }
 }
 
 void AZDLevel::BuildFloors()
@@ -396,19 +443,6 @@ void AZDLevel::BuildFloors()
         Mesh->SetCastShadow(false);
         Floor->SetActorScale3D(FVector(double(Room.X1 - Room.X0), double(Room.Y1 - Room.Y0), 0.2));
     }
-}
-
-namespace
-{
-// The room owning the edge between two cells: the covered side when exactly one side is covered.
-int32 EdgeOwner(int32 RoomA, int32 RoomB)
-{
-    if ((RoomA >= 0) == (RoomB >= 0))
-    {
-        return -1;
-    }
-    return RoomA >= 0 ? RoomA : RoomB;
-}
 }
 
 void AZDLevel::BuildWalls(bool bRows)
@@ -456,44 +490,18 @@ void AZDLevel::BuildWalls(bool bRows)
 
 void AZDLevel::BuildDoors()
 {
-    for (int32 C = 0; C < Rooms.Num(); ++C)
-    {
-        if (!Rooms[C].bCorridor)
+    ForEachCorridorJoin([this](int32, int32 RoomIndex, bool bAlongX, int32 Line, int32 Start, int32 Length) {
+        if (bAlongX)
         {
-            continue;
+            SpawnDoor(RoomIndex, FVector(Start * 100.0 + 10.0, Line * 100.0 - 10.0, 0.0),
+                      FIntVector(Length * 10 - 2, 2, DoorPanelHeight));
         }
-        for (int32 K = 0; K < Rooms.Num(); ++K)
+        else
         {
-            if (Rooms[K].bCorridor)
-            {
-                continue;
-            }
-            const FZDRoom& Corridor = Rooms[C];
-            const FZDRoom& Room = Rooms[K];
-            if (Corridor.Y1 == Room.Y0 || Corridor.Y0 == Room.Y1)
-            {
-                const int32 Line = Corridor.Y1 == Room.Y0 ? Room.Y0 : Room.Y1;
-                const int32 Start = FMath::Max(Room.X0, Corridor.X0);
-                const int32 Length = FMath::Min(Room.X1, Corridor.X1) - Start;
-                if (Length > 0)
-                {
-                    SpawnDoor(K, FVector(Start * 100.0 + 10.0, Line * 100.0 - 10.0, 0.0),
-                              FIntVector(Length * 10 - 2, 2, DoorPanelHeight));
-                }
-            }
-            else if (Corridor.X1 == Room.X0 || Corridor.X0 == Room.X1)
-            {
-                const int32 Line = Corridor.X1 == Room.X0 ? Room.X0 : Room.X1;
-                const int32 Start = FMath::Max(Room.Y0, Corridor.Y0);
-                const int32 Length = FMath::Min(Room.Y1, Corridor.Y1) - Start;
-                if (Length > 0)
-                {
-                    SpawnDoor(K, FVector(Line * 100.0 - 10.0, Start * 100.0 + 10.0, 0.0),
-                              FIntVector(2, Length * 10 - 2, DoorPanelHeight));
-                }
-            }
+            SpawnDoor(RoomIndex, FVector(Line * 100.0 - 10.0, Start * 100.0 + 10.0, 0.0),
+                      FIntVector(2, Length * 10 - 2, DoorPanelHeight));
         }
-    }
+    });
 }
 
 void AZDLevel::SpawnDoor(int32 RoomIndex, const FVector& Corner, const FIntVector& PanelSize)

@@ -98,6 +98,22 @@ public:
                   bool bInCorridor);
     void SetRoomWaves(int32 RoomIndex, const TArray<FZDWave>& InWaves);
     void BuildGeometry();
+    // The room grid over all rooms with a one-cell margin: room of every cell, nothing blocked,
+    // no flow yet.
+    void BuildRoomGrid();
+    // Every place a corridor meets a room along a shared line, corridors in room order and for
+    // each the rooms in order: the two rooms, whether the line runs along x, the line and the
+    // first cell and length of the shared stretch (in cells, length above 0).
+    void ForEachCorridorJoin(TFunctionRef<void(int32 CorridorIndex, int32 RoomIndex, bool bAlongX, int32 Line, int32 Start, int32 Length)> Visit) const;
+    // The room owning the edge between two cells: the covered side when exactly one side is covered.
+    static int32 EdgeOwner(int32 RoomA, int32 RoomB)
+    {
+        if ((RoomA >= 0) == (RoomB >= 0))
+        {
+            return -1;
+        }
+        return RoomA >= 0 ? RoomA : RoomB;
+    }
     void AddBlock(int32 RoomIndex, float Fx, float Fy, int32 Sx, int32 Sy, int32 Sz, int32 ColorIndex);
     void AddStairs(int32 RoomIndex, float Fx, float Fy, int32 Width, int32 Steps, int32 DirX, int32 DirY,
                    int32 ColorIndex);

@@ -191,15 +191,6 @@ AZDVoxelVolume* SpawnStructure(UWorld* World, const FVector& Location, const FIn
     return Volume;
 }
 
-// The room owning the edge between two cells: the covered side when exactly one side is covered.
-int32 WallOwner(int32 RoomA, int32 RoomB)
-{
-    if ((RoomA >= 0) == (RoomB >= 0))
-    {
-        return -1;
-    }
-    return RoomA >= 0 ? RoomA : RoomB;
-}
 } // namespace
 
 FZDVoxelSample FloorSample(uint8 Theme, int32 X, int32 Y)
@@ -402,47 +393,11 @@ struct FFloorBuilder
     AZDLevel& Level;
     UWorld* World;
 
-    void BuildGrid();
     void BuildRoomShell(int32 RoomIndex);
     void BuildWalls(bool bAlongX);
     void BuildWallRun(bool bAlongX, int32 Line, int32 Start, int32 Length, int32 Owner, bool bRoomTowardPlus);
     void LockElevator();
 };
-
-void FFloorBuilder::BuildGrid()
-{
-    const TArray<FZDRoom>& Rooms = Level.Rooms;
-    int32 MinX = Rooms[0].X0;
-    int32 MinY = Rooms[0].Y0;
-    int32 MaxX = Rooms[0].X1;
-    int32 MaxY = Rooms[0].Y1;
-    for (const FZDRoom& Room : Rooms)
-    {
-        MinX = FMath::Min(MinX, Room.X0);
-        MinY = FMath::Min(MinY, Room.Y0);
-        MaxX = FMath::Max(MaxX, Room.X1);
-        MaxY = FMath::Max(MaxY, Room.Y1);
-    }
-    Level.GridMinX = MinX - 1;
-    Level.GridMinY = MinY - 1;
-    Level.GridWidth = MaxX - MinX + 3;
-    Level.GridHeight = MaxY - MinY + 3;
-    const int32 CellCount = Level.GridWidth * Level.GridHeight;
-    Level.RoomGrid.Init(int16(-1), CellCount);
-    Level.Blocked.Init(uint8(0), CellCount);
-    Level.FlowDistance.Init(-1, CellCount);
-    for (int32 RoomIndex = 0; RoomIndex < Rooms.Num(); ++RoomIndex)
-    {
-        const FZDRoom& Room = Rooms[RoomIndex];
-        for (int32 Cy = Room.Y0; Cy < Room.Y1; ++Cy)
-        {
-            for (int32 Cx = Room.X0; Cx < Room.X1; ++Cx)
-            {
-                Level.RoomGrid[Level.CellIndex(Cx, Cy)] = int16(RoomIndex);
-            }
-        }
-    }
-}
 
 // Floor slab, ceiling with its light panels, and the lights under them.
 void FFloorBuilder::BuildRoomShell(int32 RoomIndex)
@@ -516,7 +471,7 @@ void FFloorBuilder::BuildWalls(bool bAlongX)
         {
             const int32 Minus = bAlongX ? Level.RoomOfCell(Cell, Line - 1) : Level.RoomOfCell(Line - 1, Cell);
             const int32 Plus = bAlongX ? Level.RoomOfCell(Cell, Line) : Level.RoomOfCell(Line, Cell);
-            const int32 Owner = WallOwner(Minus, Plus);
+            const int32 Owner = AZDLevel::EdgeOwner(Minus, Plus);
             if (Owner == RunOwner)
             {
                 continue;
@@ -592,7 +547,7 @@ void AZDLevel::BuildFloorOneStructure()
         return;
     }
     FFloorBuilder Builder{*this, GetWorld()};
-    Builder.BuildGrid();
+    BuildRoomGrid();
     for (int32 RoomIndex = 0; RoomIndex < Rooms.Num(); ++RoomIndex)
     {
         Builder.BuildRoomShell(RoomIndex);
@@ -607,49 +562,24 @@ void AZDLevel::BuildFloorOneStructure()
 // to the room.
 void AZDLevel::BuildFloorOneDoors()
 {
-    for (int32 C = 0; C < Rooms.Num(); ++C)
-    {
-        if (!Rooms[C].bCorridor)
+    ForEachCorridorJoin([this](int32 CorridorIndex, int32 RoomIndex, bool bAlongX, int32 Line, int32 Start,
+                               int32 Length) {
+        const int32 LintelHeight = FMath::Max(Rooms[CorridorIndex].WallHeight, Rooms[RoomIndex].WallHeight) - 27;
+        if (bAlongX)
         {
-            continue;
+            SpawnDoor(RoomIndex, FVector(Start * 100.0 + 10.0, Line * 100.0 - 10.0, 0.0),
+                      FIntVector(10 * Length - 2, 2, DoorPanelSteps));
+            AddThemedBox(FVector(Start * 100.0, Line * 100.0 - 10.0, 290.0),
+                         FIntVector(10 * Length, 2, LintelHeight), RoomIndex, true, LintelBase);
         }
-        for (int32 R = 0; R < Rooms.Num(); ++R)
+        else
         {
-            if (Rooms[R].bCorridor)
-            {
-                continue;
-            }
-            const FZDRoom& Corridor = Rooms[C];
-            const FZDRoom& Room = Rooms[R];
-            const int32 LintelHeight = FMath::Max(Corridor.WallHeight, Room.WallHeight) - 27;
-            if (Corridor.Y1 == Room.Y0 || Corridor.Y0 == Room.Y1)
-            {
-                const int32 Line = Corridor.Y1 == Room.Y0 ? Room.Y0 : Room.Y1;
-                const int32 Start = FMath::Max(Corridor.X0, Room.X0);
-                const int32 Length = FMath::Min(Corridor.X1, Room.X1) - Start;
-                if (Length > 0)
-                {
-                    SpawnDoor(R, FVector(Start * 100.0 + 10.0, Line * 100.0 - 10.0, 0.0),
-                              FIntVector(10 * Length - 2, 2, DoorPanelSteps));
-                    AddThemedBox(FVector(Start * 100.0, Line * 100.0 - 10.0, 290.0),
-                                 FIntVector(10 * Length, 2, LintelHeight), R, true, LintelBase);
-                }
-            }
-            else if (Corridor.X1 == Room.X0 || Corridor.X0 == Room.X1)
-            {
-                const int32 Line = Corridor.X1 == Room.X0 ? Room.X0 : Room.X1;
-                const int32 Start = FMath::Max(Corridor.Y0, Room.Y0);
-                const int32 Length = FMath::Min(Corridor.Y1, Room.Y1) - Start;
-                if (Length > 0)
-                {
-                    SpawnDoor(R, FVector(Line * 100.0 - 10.0, Start * 100.0 + 10.0, 0.0),
-                              FIntVector(2, 10 * Length - 2, DoorPanelSteps));
-                    AddThemedBox(FVector(Line * 100.0 - 10.0, Start * 100.0, 290.0),
-                                 FIntVector(2, 10 * Length, LintelHeight), R, false, LintelBase);
-                }
-            }
+            SpawnDoor(RoomIndex, FVector(Line * 100.0 - 10.0, Start * 100.0 + 10.0, 0.0),
+                      FIntVector(2, 10 * Length - 2, DoorPanelSteps));
+            AddThemedBox(FVector(Line * 100.0 - 10.0, Start * 100.0, 290.0),
+                         FIntVector(2, 10 * Length, LintelHeight), RoomIndex, false, LintelBase);
         }
-    }
+    });
 }
 
 void AZDLevel::AddThemedBox(const FVector& Location, const FIntVector& Dims, int32 RoomIndex, bool bAlongX,
