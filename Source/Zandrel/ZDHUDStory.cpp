@@ -159,6 +159,11 @@ void AZDHUD::DrawFloorOneOverlay(const AZDGameMode& Mode, const AZDCharacter& Pl
 void AZDHUD::DrawFloorObjective(const AZDLevel& Level, const AZDCharacter& Player, float S)
 {
     const int32 FanBay = Level.Rooms.IsValidIndex(Level.FanBayIndex) ? Level.Rooms[Level.FanBayIndex].State : 0;
+    // The boss bar tells the fan bay's fight, whatever else is still to do.
+    if (FanBay == 1)
+    {
+        return;
+    }
     const TCHAR* Objective = nullptr;
     if (Level.bAwake == 0)
     {
@@ -175,11 +180,6 @@ void AZDHUD::DrawFloorObjective(const AZDLevel& Level, const AZDCharacter& Playe
     else if (FanBay == 0)
     {
         Objective = TEXT("REACH THE FAN BAY. SMASH RIGS FOR COOLANT");
-    }
-    else if (FanBay == 1)
-    {
-        // The boss bar tells the fight.
-        return;
     }
     else
     {

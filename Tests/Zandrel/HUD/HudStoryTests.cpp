@@ -252,6 +252,9 @@ TEST_F(HudStory, FloorObjectiveFollowsTheStoryAndHidesDuringTheFanBayFight)
         {1, 1, true, -2, 0, false, TEXT("REACH THE FAN BAY. SMASH RIGS FOR COOLANT")},
         {1, 1, true, 7, 2, false, TEXT("REACH THE FAN BAY. SMASH RIGS FOR COOLANT")},
         {1, 1, true, -2, 1, false, nullptr},
+        // The fight hides the line even with earlier steps still open.
+        {0, 1, true, -2, 1, true, nullptr},
+        {1, 0, false, -2, 1, false, nullptr},
         {1, 1, true, -2, 2, false, TEXT("GRAB THE BLUE KEY")},
         {1, 1, true, -2, 2, true, TEXT("TAKE THE ELEVATOR UP")},
     };
