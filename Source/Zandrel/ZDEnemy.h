@@ -57,6 +57,20 @@ enum : uint8
 };
 }
 
+// The unaware activities, the values of AZDEnemy::Activity; 0 is none.
+namespace ZDActivity
+{
+enum : uint8
+{
+    Mining = 1,
+    Clipboard = 2,
+    Sleeping = 3,
+    Carrying = 4,
+    Chatting = 5,
+    Drinking = 6,
+};
+}
+
 // One (body part, colour slot) group of an enemy body and the component drawing it.
 struct FZDEnemyPart
 {

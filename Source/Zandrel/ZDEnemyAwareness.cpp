@@ -17,15 +17,7 @@
 
 namespace
 {
-enum : uint8
-{
-    Mining = 1,
-    Clipboard = 2,
-    Sleeping = 3,
-    Carrying = 4,
-    Chatting = 5,
-    Drinking = 6,
-};
+using namespace ZDActivity;
 
 constexpr float SightRange = 1700.0f;
 // Cosine of the half angle of the vision cone (about 63 degrees).

@@ -60,15 +60,7 @@ constexpr float WakeGlitchTime = 1.6f;
 
 constexpr float SpottedCooldownTime = 8.0f;
 
-enum : uint8
-{
-    Mining = 1,
-    Clipboard = 2,
-    Sleeping = 3,
-    Carrying = 4,
-    Chatting = 5,
-    Drinking = 6,
-};
+using namespace ZDActivity;
 
 AZDCharacter* FindPlayer(const UObject* WorldContext)
 {
