@@ -154,7 +154,11 @@ void AZDLevel::FloorOneTick(float DeltaSeconds)
         return;
     }
 
-    FloorTime += DeltaSeconds;
+    // The clock stops with the floor: the end screen shows the time it took.
+    if (!Mode->bFloorComplete)
+    {
+        FloorTime += DeltaSeconds;
+    }
     SpottedCooldown -= DeltaSeconds;
 
     if (bAwake == 0 && TutorialStart < FloorTime && FloorTime < TutorialEnd)

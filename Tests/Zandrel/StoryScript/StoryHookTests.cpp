@@ -371,10 +371,14 @@ TEST_F(StoryScript, TheExitPadEndsTheFloorAndReturnsToTheTitleEightSecondsLater)
     const FZDBanner* Banner = FindBanner(TEXT("FLOOR 1 COMPLETE!"));
     ASSERT_NE(Banner, nullptr);
     EXPECT_FLOAT_EQ(Banner->Duration, 8.0f);
+    // The end screen's time stands still.
+    const float FinishTime = Level->FloorTime;
+    Step(60);
+    EXPECT_EQ(Level->FloorTime, FinishTime);
 
     double Seconds = 0.0;
     ASSERT_TRUE(Run.StepUntilReload(10.0, &Seconds));
-    EXPECT_NEAR(Seconds, 8.0, 0.1);
+    EXPECT_NEAR(Seconds, 8.0 - 60.0 / 60.0, 0.1);
     EXPECT_TRUE(Mode()->bTitleMenu);
 }
 
