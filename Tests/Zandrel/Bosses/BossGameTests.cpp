@@ -21,14 +21,7 @@ struct FSectorTwo
 {
     FSectorTwo()
     {
-        if (!Run.Start() || Run.StepFrames(2) != 2 || !Run.Instance())
-        {
-            return;
-        }
-        Run.Instance()->Sector = 2;
-        Run.Instance()->bResume = true;
-        Run.Instance()->bIntroSeen = true;
-        if (!Run.ReloadBy([this] { UGameplayStatics::OpenLevel(Run.Mode(), TEXT("Main")); }) || Run.StepFrames(1) != 1)
+        if (!Run.ResumeInSector(2) || Run.StepFrames(1) != 1)
         {
             return;
         }

@@ -4,6 +4,7 @@
 #include "AudioDevice/RecordingAudioDevice.h"
 #include "Containers/Ticker.h"
 #include "EngineUtils.h"
+#include "Kismet/GameplayStatics.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "ZDEnemy.h"
 #include "ZDGameInstance.h"
@@ -91,6 +92,20 @@ bool FGameFlowRun::ReloadBy(TFunction<void()> Action, double MaxSeconds)
         return false;
     });
     return StepUntilNewMode(*this, Before, MaxSeconds, nullptr);
+}
+
+bool FGameFlowRun::ResumeInSector(int32 Sector, int32 Score)
+{
+    if (!Start() || StepFrames(2) != 2 || !Instance())
+    {
+        return false;
+    }
+    UZDGameInstance* RunState = Instance();
+    RunState->Sector = Sector;
+    RunState->Score = Score;
+    RunState->bResume = true;
+    RunState->bIntroSeen = true;
+    return ReloadBy([this] { UGameplayStatics::OpenLevel(Mode(), TEXT("Main")); });
 }
 
 FString FGameFlowRun::SlotFile(const TCHAR* Slot) const

@@ -33,6 +33,9 @@ public:
     // Runs Action inside the next frame, as a menu click would (a reload it asks for happens at
     // the end of that frame), then steps until the reload; false when none came in MaxSeconds.
     bool ReloadBy(TFunction<void()> Action, double MaxSeconds = 1.0);
+    // Starts, then reloads into a playing level of the sector as a resumed run with its intro
+    // already seen (sector 1 is the story floor); false when any step fails.
+    bool ResumeInSector(int32 Sector, int32 Score = 0);
 
     // <saved>/SaveGames/<Slot>.sav
     FString SlotFile(const TCHAR* Slot) const;

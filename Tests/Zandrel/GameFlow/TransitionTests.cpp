@@ -33,17 +33,7 @@ const FZDBanner* BigBanner(const AZDGameMode& Mode)
 // Reloads into a playing level of the sector (the story floor for 1, its intro already seen).
 bool PlaySector(FGameFlowRun& Run, int32 Sector, int32 Score)
 {
-    if (!Run.Start() || Run.StepFrames(2) != 2 || !Run.Instance())
-    {
-        return false;
-    }
-    UZDGameInstance* Instance = Run.Instance();
-    Instance->Sector = Sector;
-    Instance->Score = Score;
-    Instance->bResume = true;
-    Instance->bIntroSeen = true;
-    return Run.ReloadBy([&Run] { UGameplayStatics::OpenLevel(Run.Mode(), TEXT("Main")); }) &&
-           Run.StepFrames(1) == 1 && Run.Mode() && Run.Mode()->Sector == Sector;
+    return Run.ResumeInSector(Sector, Score) && Run.StepFrames(1) == 1 && Run.Mode() && Run.Mode()->Sector == Sector;
 }
 
 APlayerController* Player(FGameFlowRun& Run)

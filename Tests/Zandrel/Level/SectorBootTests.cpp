@@ -17,14 +17,7 @@
 TEST(SectorBoot, TheGameModeBuildsSectorTwoOnAResumedReload)
 {
     FGameFlowRun Run;
-    ASSERT_TRUE(Run.Start());
-    ASSERT_EQ(Run.StepFrames(2), 2);
-    UZDGameInstance* Instance = Run.Instance();
-    ASSERT_NE(Instance, nullptr);
-    Instance->Sector = 2;
-    Instance->bResume = true;
-    Instance->bIntroSeen = true;
-    ASSERT_TRUE(Run.ReloadBy([&Run] { UGameplayStatics::OpenLevel(Run.Mode(), TEXT("Main")); }));
+    ASSERT_TRUE(Run.ResumeInSector(2));
     ASSERT_EQ(Run.StepFrames(1), 1);
 
     UWorld* World = Run.Harness.GetWorld();
@@ -52,14 +45,7 @@ TEST(SectorBoot, TheGameModeBuildsSectorTwoOnAResumedReload)
 TEST(SectorBoot, EnemiesSpawnedInSectorTwoAssembleAndStandInItsRooms)
 {
     FGameFlowRun Run;
-    ASSERT_TRUE(Run.Start());
-    ASSERT_EQ(Run.StepFrames(2), 2);
-    UZDGameInstance* Instance = Run.Instance();
-    ASSERT_NE(Instance, nullptr);
-    Instance->Sector = 2;
-    Instance->bResume = true;
-    Instance->bIntroSeen = true;
-    ASSERT_TRUE(Run.ReloadBy([&Run] { UGameplayStatics::OpenLevel(Run.Mode(), TEXT("Main")); }));
+    ASSERT_TRUE(Run.ResumeInSector(2));
     ASSERT_EQ(Run.StepFrames(1), 1);
 
     UWorld* World = Run.Harness.GetWorld();

@@ -73,14 +73,7 @@ class RoomRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Run.Start());
-        ASSERT_EQ(Run.StepFrames(2), 2);
-        UZDGameInstance* Instance = Run.Instance();
-        ASSERT_NE(Instance, nullptr);
-        Instance->Sector = 2;
-        Instance->bResume = true;
-        Instance->bIntroSeen = true;
-        ASSERT_TRUE(Run.ReloadBy([this] { UGameplayStatics::OpenLevel(Run.Mode(), TEXT("Main")); }));
+        ASSERT_TRUE(Run.ResumeInSector(2));
         Level = AZDLevel::FindLevel(World());
         ASSERT_NE(Level, nullptr);
         ASSERT_EQ(Level->Sector, 2);

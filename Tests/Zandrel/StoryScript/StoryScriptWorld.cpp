@@ -15,14 +15,7 @@ const FVector StoryScript::Park(-30000.0, -30000.0, 300.0);
 
 void StoryScript::SetUp()
 {
-    ASSERT_TRUE(Run.Start());
-    ASSERT_EQ(Run.StepFrames(2), 2);
-    UZDGameInstance* Instance = Run.Instance();
-    ASSERT_NE(Instance, nullptr);
-    Instance->Sector = 1;
-    Instance->bResume = true;
-    Instance->bIntroSeen = true;
-    ASSERT_TRUE(Run.ReloadBy([this] { UGameplayStatics::OpenLevel(Run.Mode(), TEXT("Main")); }));
+    ASSERT_TRUE(Run.ResumeInSector(1));
     ASSERT_NE(Mode(), nullptr);
     ASSERT_TRUE(Mode()->bFloorOne);
     ASSERT_LT(Mode()->IntroTimer, 0.0f);
