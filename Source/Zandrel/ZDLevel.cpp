@@ -175,8 +175,8 @@ const FLinearColor& AZDLevel::PaletteColor(int32 ColorIndex) const
     return RoomPalette[Index];
 }
 
-int32 AZDLevel::AddRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 ColorIndex,
-                        int32 InWallHeight, bool bInCorridor)
+FZDRoom& AZDLevel::AddRoomRecord(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 InWallHeight,
+                                 bool bInCorridor)
 {
     FZDRoom& Room = Rooms.AddDefaulted_GetRef();
     Room.Name = InName;
@@ -184,9 +184,15 @@ int32 AZDLevel::AddRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 
     Room.Y0 = Y;
     Room.X1 = X + W;
     Room.Y1 = Y + H;
-    Room.Color = PaletteColor(ColorIndex);
     Room.WallHeight = InWallHeight;
     Room.bCorridor = bInCorridor;
+    return Room;
+}
+
+int32 AZDLevel::AddRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 ColorIndex,
+                        int32 InWallHeight, bool bInCorridor)
+{
+    AddRoomRecord(InName, X, Y, W, H, InWallHeight, bInCorridor).Color = PaletteColor(ColorIndex);
     return Rooms.Num() - 1;
 }
 

@@ -227,6 +227,9 @@ public:
                           const FVector& InFocus);
 
 private:
+    // A room record over cells [X, X + W) x [Y, Y + H), the defaults otherwise.
+    FZDRoom& AddRoomRecord(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 InWallHeight,
+                           bool bInCorridor);
     AZDVoxelVolume* SpawnSolidVolume(const FVector& Corner, const FIntVector& Size, const FLinearColor& InColor,
                                      float InEdgeGlow);
     void BuildFloors();

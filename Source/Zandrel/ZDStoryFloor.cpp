@@ -368,14 +368,7 @@ void AZDLevel::BuildFloorOne()
 int32 AZDLevel::AddFloorRoom(const FString& InName, int32 X, int32 Y, int32 W, int32 H, int32 InWallHeight,
                              uint8 InTheme, bool bInCorridor)
 {
-    FZDRoom& Room = Rooms.AddDefaulted_GetRef();
-    Room.Name = InName;
-    Room.X0 = X;
-    Room.Y0 = Y;
-    Room.X1 = X + W;
-    Room.Y1 = Y + H;
-    Room.WallHeight = InWallHeight;
-    Room.bCorridor = bInCorridor;
+    FZDRoom& Room = AddRoomRecord(InName, X, Y, W, H, InWallHeight, bInCorridor);
     Room.Theme = InTheme;
     Room.State = 2;
     if (const FFloorTheme* Theme = FindTheme(InTheme))
