@@ -65,16 +65,7 @@ FBolt BoltOf(EZDEnemyKind Kind, const FLinearColor& Color)
     const bool bZapper = Kind == EZDEnemyKind::Zapper;
     FBolt Bolt;
     Bolt.Speed = bZapper ? 1500.0f : 1300.0f;
-    Bolt.Params.Color = Color;
-    Bolt.Params.Size = bZapper ? 20.0f : 14.0f;
-    Bolt.Params.Damage = bZapper ? 8.0f : 5.0f;
-    Bolt.Params.Impact = 14.0f;
-    Bolt.Params.SplashRadius = 0.0f;
-    Bolt.Params.Gravity = 0.0f;
-    Bolt.Params.Lifetime = 4.0f;
-    Bolt.Params.Bounces = 0;
-    Bolt.Params.Wobble = 0.0f;
-    Bolt.Params.bPlayerOwned = false;
+    Bolt.Params = MakeEnemyShot(Color, bZapper ? 20.0f : 14.0f, bZapper ? 8.0f : 5.0f, 14.0f);
     return Bolt;
 }
 

@@ -38,21 +38,10 @@ constexpr float RocketGravity = 980.0f;
 const FLinearColor WindDebrisColor(0.75f, 0.95f, 1.0f, 1.0f);
 const FLinearColor OverheatRed(1.0f, 0.15f, 0.05f, 1.0f);
 
-// Both bosses' shots: 8 damage, no splash, bounce or wobble, four seconds of flight.
+// Both bosses' shots do 8 damage.
 FZDProjectileParams BossShot(const FLinearColor& Color, float Size, float Impact, float Gravity)
 {
-    FZDProjectileParams Params;
-    Params.Color = Color;
-    Params.Size = Size;
-    Params.Damage = 8.0f;
-    Params.Impact = Impact;
-    Params.SplashRadius = 0.0f;
-    Params.Gravity = Gravity;
-    Params.Lifetime = 4.0f;
-    Params.Bounces = 0;
-    Params.Wobble = 0.0f;
-    Params.bPlayerOwned = false;
-    return Params;
+    return MakeEnemyShot(Color, Size, 8.0f, Impact, Gravity);
 }
 
 FZDProjectileParams BossBolt(const FLinearColor& Color)

@@ -47,6 +47,17 @@ AZDProjectile::AZDProjectile()
 
 AZDProjectile::~AZDProjectile() = default;
 
+FZDProjectileParams MakeEnemyShot(const FLinearColor& Color, float Size, float Damage, float Impact, float Gravity)
+{
+    FZDProjectileParams Params;
+    Params.Color = Color;
+    Params.Size = Size;
+    Params.Damage = Damage;
+    Params.Impact = Impact;
+    Params.Gravity = Gravity;
+    return Params;
+}
+
 AZDProjectile* AZDProjectile::SpawnProjectile(UWorld* World, const FZDProjectileParams& InParams,
                                               const FVector& Location, const FVector& InVelocity,
                                               AActor* InInstigator)

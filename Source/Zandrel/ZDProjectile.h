@@ -10,6 +10,10 @@ class UMaterialInstanceDynamic;
 class UStaticMeshComponent;
 class UWorld;
 
+// An enemy's bolt or rocket: no splash, bounce or wobble, and the record's four seconds of flight.
+FZDProjectileParams MakeEnemyShot(const FLinearColor& Color, float Size, float Damage, float Impact,
+                                  float Gravity = 0.0f);
+
 // A flying cube: the player's bubbles and balloons and the enemies' bolts and rockets.
 UCLASS()
 class AZDProjectile : public AActor
