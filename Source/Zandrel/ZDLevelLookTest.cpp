@@ -2,7 +2,6 @@
 // in place of a sector to judge the solid-voxel look on a known set.
 #include "ZDEnemy.h"
 #include "ZDLevel.h"
-#include "ZDPixelFont.h"
 #include "ZDPropLibrary.h"
 #include "Zandrel.h"
 
@@ -380,21 +379,16 @@ FZDVoxelSample Fan(int32 X, int32, int32 Z)
     return (X + Z) % 3 == 0 ? Voxel(FColor(150, 152, 160)) : Voxel(FColor(40, 200, 255), 1.5f);
 }
 
-// A letter pixel of Text at glyph column C (0 = the first character's left edge).
-bool LetterPixel(const TCHAR* Text, int32 C, int32 Row)
-{
-    const int32 Length = FCString::Strlen(Text);
-    return C >= 0 && C / 6 < Length && C % 6 < 5 && PixelGlyphBit(Text[C / 6], Row, C % 6);
-}
-
 FZDVoxelSample FirstVoxelText(int32 X, int32, int32 Z)
 {
     if (X == 0 || X == 37 || Z == 0 || Z == 19)
     {
         return Voxel(FColor(210, 44, 44));
     }
-    const bool bLetter = (Within(Z, 11, 17) && LetterPixel(TEXT("HASH"), 30 - X, 17 - Z)) ||
-                         (Within(Z, 2, 8) && LetterPixel(TEXT("HARDER"), 36 - X, 8 - Z));
+    static const FString Hash(TEXT("HASH"));
+    static const FString Harder(TEXT("HARDER"));
+    const bool bLetter = (Within(Z, 11, 17) && GlyphCellSample(Hash, 30 - X, 17 - Z)) ||
+                         (Within(Z, 2, 8) && GlyphCellSample(Harder, 36 - X, 8 - Z));
     return Voxel(bLetter ? FColor(24, 24, 28) : FColor(250, 220, 70));
 }
 
@@ -404,7 +398,8 @@ FZDVoxelSample SecondVoxelText(int32, int32 Y, int32 Z)
     {
         return Voxel(FColor(130, 24, 30));
     }
-    if (Within(Z, 2, 8) && LetterPixel(TEXT("MORE COOLANT"), Y - 1, 8 - Z))
+    static const FString MoreCoolant(TEXT("MORE COOLANT"));
+    if (Within(Z, 2, 8) && GlyphCellSample(MoreCoolant, Y - 1, 8 - Z))
     {
         return Voxel(FColor(255, 70, 50), 8.0f);
     }
